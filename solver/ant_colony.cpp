@@ -47,8 +47,7 @@ std::int32_t trailExponent(double alpha) {
 }
 } // namespace
 
-AntColony::AntColony(const ColonyParameters* parameters, const double* distances,
-                     std::int32_t seed)
+AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
     : parameters(checkedParameters(parameters)), distances(distances),
       random(std::make_unique<Random>(static_cast<std::uint32_t>(seed))),
       nodeCount(parameters->getNodeCount()), antCount(0) {

@@ -20,7 +20,8 @@ void MTRand::seed(std::uint32_t value) {
 void MTRand::regenerate() {
     for (std::int32_t k = 0; k < wordCount; ++k) {
         const std::uint32_t y = (state[k] & upperMask) | (state[(k + 1) % wordCount] & lowerMask);
-        state[k] = state[(k + middleDistance) % wordCount] ^ (y >> 1) ^ ((y & 1u) ? twistConstant : 0u);
+        state[k] =
+            state[(k + middleDistance) % wordCount] ^ (y >> 1) ^ ((y & 1u) ? twistConstant : 0u);
     }
     remaining = wordCount;
     nextWord = state.data();

@@ -33,7 +33,9 @@ inline std::uint32_t untemper(std::uint32_t output) {
 }
 
 // The generator output whose real draw is exactly r (r must be a multiple of 2^-32 in [0, 1)).
-inline std::uint32_t outputForReal(double r) { return static_cast<std::uint32_t>(r * 4294967296.0); }
+inline std::uint32_t outputForReal(double r) {
+    return static_cast<std::uint32_t>(r * 4294967296.0);
+}
 
 // A generator whose first draws are the given outputs, followed by the stream of seed 0.
 inline std::unique_ptr<Random> scriptedRandom(const std::vector<std::uint32_t>& outputs) {
