@@ -1,0 +1,83 @@
+package velmora.bioinfo.kestro.cli;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+class OptionsTest {
+    @Test
+    void defaultsAreTheSolverDefaultsAndAFixedSeed() throws UsageException {
+        Options options = Options.parse(new String[] {"in.tsp"});
+        assertEquals(1.0, options.alpha);
+        assertEquals(5.0, options.beta);
+        assertEquals(0.5, options.trailPersistence);
+        assertEquals(10.0, options.depositConstant);
+        assertEquals(100, options.iterationCount);
+        assertEquals(20, options.antCount);
+        assertEquals(1e-8, options.initialPheromone);
+        assertEquals(0.005, options.randomMoveRate);
+        assertEquals(2.0, options.eliteWeight);
+        assertEquals(5489L, options.seed);
+        assertEquals(1, options.repeat);
+        assertFalse(options.json);
+        assertNull(options.svgFile);
+        assertEquals("in.tsp", options.inputFile);
+    }
+
+    @Test
+    void everyOptionSetsItsSettingInEitherSpelling() throws UsageException {
+        Options options = Options.parse(new String[] {"--alpha", "2.5", "--beta=-1",
+            "--trailPersistence", "0.25", "--depositConstant", "3e2", "--iterationCount", "7",
+            "--antCount=0", "--initialPheromone", "0.125", "--randomMoveRate", "0",
+            "--eliteWeight", "-3", "--seed", "-1", "--repeat", "4", "--json", "--svg", "o.svg",
+            "in.tsp"});
+        assertEquals(2.5, options.alpha);
+        assertEquals(-1.0, options.beta);
+        assertEquals(0.25, options.trailPersistence);
+        assertEquals(300.0, options.depositConstant);
+        assertEquals(7, options.iterationCount);
+        assertEquals(0, options.antCount);
+        assertEquals(0.125, options.initialPheromone);
+        assertEquals(0.0, options.randomMoveRate);
+        assertEquals(-3.0, options.eliteWeight);
+        assertEquals(-1L, options.seed);
+        assertEquals(4, options.repeat);
+        assertTrue(options.json);
+        assertEquals("o.svg", options.svgFile);
+        assertEquals("in.tsp", options.inputFile);
+    }
+
+    @Test
+    void helpNeedsNoFile() throws UsageException {
+        assertTrue(Options.parse(new String[] {"--help"}).help);
+    }
+
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', quoteCharacter = '"', value = {
+        "--bogus in.tsp                | unknown option --bogus",
+        "-x in.tsp                     | unknown option -x",
+        "--json=yes in.tsp             | unknown option --json=yes",
+        "in.tsp --alpha                | --alpha needs a value",
+        "--alpha one in.tsp            | --alpha needs a finite number, not 'one'",
+        "--beta NaN in.tsp             | --beta needs a finite number, not 'NaN'",
+        "--beta 1e400 in.tsp           | --beta needs a finite number, not '1e400'",
+        "--antCount 2.5 in.tsp         | --antCount needs a whole number",
+        "--iterationCount 3000000000 a | --iterationCount needs a whole number",
+        "--seed 9223372036854775808 a  | --seed needs a whole number",
+        "--repeat 0 in.tsp             | --repeat needs a whole number in 1..",
+        "--svg= in.tsp                 | --svg needs a file name",
+        "a.tsp b.tsp                   | more than one FILE: a.tsp and b.tsp",
+        "--json                        | no FILE given",
+    })
+    void badCommandLinesAreRefusedWithTheReason(String line, String problem) {
+        UsageException error =
+            assertThrows(UsageException.class, () -> Options.parse(line.split(" ")));
+        assertTrue(error.getMessage().startsWith(problem), error.getMessage());
+    }
+}

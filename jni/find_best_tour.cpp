@@ -1,0 +1,196 @@
+#include "velmora_bioinfo_kestro_AntColonyJNI.h"
+
+#include "ant_colony.h"
+#include "colony_parameters.h"
+#include "pinned_array.h"
+#include "tour_info.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using kestro::AntColony;
+using kestro::ColonyParameters;
+using kestro::PinnedDoubles;
+using kestro::PinnedInts;
+using kestro::TourInfo;
+
+constexpr jdouble failed = -1.0;
+constexpr const char* nullPointer = "java/lang/NullPointerException";
+constexpr const char* illegalArgument = "java/lang/IllegalArgumentException";
+constexpr const char* outOfMemory = "java/lang/OutOfMemoryError";
+constexpr const char* runtimeFailure = "java/lang/RuntimeException";
+
+// Raises a Java exception unless one is pending already. Allocates nothing on the C++ heap, so
+// that it is safe inside a handler of std::bad_alloc.
+void throwJava(JNIEnv* env, const char* className, const char* message) {
+    if (env->ExceptionCheck()) {
+        return;
+    }
+    jclass type = env->FindClass(className);
+    if (type != nullptr) {
+        env->ThrowNew(type, message);
+        env->DeleteLocalRef(type);
+    }
+}
+
+[[gnu::format(printf, 2, 3)]] void throwIllegalArgument(JNIEnv* env, const char* format, ...) {
+    char message[200];
+    std::va_list values;
+    va_start(values, format);
+    std::vsnprintf(message, sizeof message, format, values);
+    va_end(values);
+    throwJava(env, illegalArgument, message);
+}
+
+ColonyParameters makeParameters(jdouble alpha, jdouble beta, jdouble trailPersistence,
+                                jdouble depositConstant, jint iterationCount, jint antCount,
+                                jdouble initialPheromone, jdouble randomMoveRate,
+                                jdouble eliteWeight) {
+    ColonyParameters parameters;
+    parameters.setAlpha(alpha);
+    parameters.setBeta(beta);
+    parameters.setTrailPersistence(trailPersistence);
+    parameters.setDepositConstant(depositConstant);
+    parameters.setIterationCount(iterationCount);
+    parameters.setAntCount(antCount);
+    parameters.setInitialPheromone(initialPheromone);
+    parameters.setRandomMoveRate(randomMoveRate);
+    parameters.setEliteWeight(eliteWeight);
+    return parameters;
+}
+
+bool arraysPresent(JNIEnv* env, jdoubleArray distances, jintArray tour) {
+    if (distances == nullptr) {
+        throwJava(env, nullPointer, "distances must not be null");
+        return false;
+    }
+    if (tour == nullptr) {
+        throwJava(env, nullPointer, "tour must not be null");
+        return false;
+    }
+    return true;
+}
+
+bool lengthsFit(JNIEnv* env, jsize distanceCount, jsize nodeCount) {
+    if (nodeCount < 1) {
+        throwIllegalArgument(env, "tour.length must be at least 1, got %d", nodeCount);
+        return false;
+    }
+    const std::int64_t cells = static_cast<std::int64_t>(nodeCount) * nodeCount;
+    if (distanceCount < cells) {
+        throwIllegalArgument(env,
+                             "distances.length must be at least tour.length squared (%lld), got %d",
+                             static_cast<long long>(cells), distanceCount);
+        return false;
+    }
+    return true;
+}
+
+// For one node the fresh path [0] is already complete; more nodes need an ant and an iteration.
+bool countsFit(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount) {
+    if (parameters.getAntCount() < 0) {
+        throwIllegalArgument(env, "antCount must not be negative, got %d",
+                             parameters.getAntCount());
+        return false;
+    }
+    if (nodeCount > 1 && parameters.getIterationCount() < 1) {
+        throwIllegalArgument(env, "iterationCount must be at least 1 when tour.length > 1, got %d",
+                             parameters.getIterationCount());
+        return false;
+    }
+    if (nodeCount > 1 && parameters.getAntCount() < 1) {
+        throwIllegalArgument(env, "antCount must be at least 1 when tour.length > 1, got %d",
+                             parameters.getAntCount());
+        return false;
+    }
+    return true;
+}
+
+// Only the low 32 bits of the Java seed count.
+std::int32_t colonySeed(jlong seed) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed));
+}
+
+bool copyOut(JNIEnv* env, const TourInfo& best, jint* tour, jsize nodeCount) {
+    const std::vector<std::int32_t> nodes = best.getNodes();
+    if (nodes.size() != static_cast<std::size_t>(nodeCount)) {
+        throwJava(env, illegalArgument,
+                  "no finite path was found: every path length measured was NaN, infinite or "
+                  "Double.MAX_VALUE");
+        return false;
+    }
+    std::copy(nodes.begin(), nodes.end(), tour);
+    return true;
+}
+
+// Pins both arrays, runs one colony over them and writes the path and the next seed back.
+jdouble solve(JNIEnv* env, jobject self, jfieldID seedField, ColonyParameters& parameters,
+              jdoubleArray distances, jintArray tour, jsize nodeCount) {
+    PinnedDoubles pinnedDistances(env, distances);
+    if (pinnedDistances.get() == nullptr) {
+        return failed;
+    }
+    PinnedInts pinnedTour(env, tour);
+    if (pinnedTour.get() == nullptr) {
+        return failed;
+    }
+    parameters.setNodeCount(nodeCount);
+    AntColony colony(&parameters, pinnedDistances.get(),
+                     colonySeed(env->GetLongField(self, seedField)));
+    const TourInfo best = colony.run();
+    if (!copyOut(env, best, pinnedTour.get(), nodeCount)) {
+        return failed;
+    }
+    env->SetLongField(self, seedField, static_cast<jlong>(colony.nextSeed()));
+    pinnedTour.keepChanges();
+    pinnedDistances.release();
+    pinnedTour.release();
+    return best.getLength();
+}
+
+} // namespace
+
+extern "C" JNIEXPORT jdouble JNICALL Java_velmora_bioinfo_kestro_AntColonyJNI_findBestTour(
+    JNIEnv* env, jobject self, jdouble alpha, jdouble beta, jdouble trailPersistence,
+    jdouble depositConstant, jint iterationCount, jint antCount, jdouble initialPheromone,
+    jdouble randomMoveRate, jdouble eliteWeight, jdoubleArray distances, jintArray tour) {
+    if (self == nullptr) {
+        return failed;
+    }
+    // A missing field leaves the JVM's NoSuchFieldError pending for the caller.
+    const jfieldID seedField = env->GetFieldID(env->GetObjectClass(self), "seed", "J");
+    if (seedField == nullptr) {
+        return failed;
+    }
+    try {
+        ColonyParameters parameters =
+            makeParameters(alpha, beta, trailPersistence, depositConstant, iterationCount, antCount,
+                           initialPheromone, randomMoveRate, eliteWeight);
+        if (!arraysPresent(env, distances, tour)) {
+            return failed;
+        }
+        const jsize nodeCount = env->GetArrayLength(tour);
+        if (!lengthsFit(env, env->GetArrayLength(distances), nodeCount) ||
+            !countsFit(env, parameters, nodeCount)) {
+            return failed;
+        }
+        return solve(env, self, seedField, parameters, distances, tour, nodeCount);
+    } catch (const std::bad_alloc&) {
+        throwJava(env, outOfMemory, "not enough native memory for the colony");
+    } catch (const std::invalid_argument& error) {
+        throwJava(env, illegalArgument, error.what());
+    } catch (const std::exception& error) {
+        throwJava(env, runtimeFailure, error.what());
+    } catch (...) {
+        throwJava(env, runtimeFailure, "unexpected native failure");
+    }
+    return failed;
+}
