@@ -2,14 +2,36 @@
 
 #include "matrix_index.h"
 #include "path_deposit.h"
+#include "remaining_sums.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <numeric>
 
 namespace kestro {
 
 namespace {
 // The chance of a greedy move: the double nearest to 0.3.
 constexpr double greedyThreshold = 0.3;
+
+// A roulette over count equal weights of 1.0: their sum is count exactly, and the running total
+// first exceeds the threshold r * count at rank floor(threshold), which is below count because
+// r < 1 and the product's rounding error stays below r's distance to 1 times count.
+std::size_t uniformRank(double roulette, std::size_t count) {
+    return static_cast<std::size_t>(roulette * static_cast<double>(count));
+}
+
+// The first of count non-decreasing sums that exceeds the threshold, or count when none does,
+// by a bisection whose steps are selects rather than unpredictable branches.
+std::size_t firstSumAbove(const double* sums, std::size_t count, double threshold) {
+    const double* base = sums;
+    std::size_t length = count;
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        base = base[half - 1] > threshold ? base : base + half;
+        length -= half;
+    }
+    return static_cast<std::size_t>(base - sums) + (*base > threshold ? 0 : 1);
+}
 } // namespace
 
 Ant::Ant(const ColonyParameters* parameters, Random* random)
@@ -17,31 +39,61 @@ Ant::Ant(const ColonyParameters* parameters, Random* random)
       unvisited(static_cast<std::size_t>(parameters->getNodeCount()), 1),
       weights(static_cast<std::size_t>(parameters->getNodeCount()), 0.0),
       path(static_cast<std::size_t>(parameters->getNodeCount()), 0),
-      nodeCount(parameters->getNodeCount()) {}
+      remaining(static_cast<std::size_t>(parameters->getNodeCount())),
+      remainingSize(remaining.size()), nodeCount(parameters->getNodeCount()) {
+    std::iota(remaining.begin(), remaining.end(), 0);
+}
 
 void Ant::reset() {
-    for (std::int32_t& flag : unvisited) {
-        flag = 1;
-    }
+    std::fill(unvisited.begin(), unvisited.end(), 1);
+    std::iota(remaining.begin(), remaining.end(), 0);
+    remainingSize = remaining.size();
     stepCount = 0;
 }
 
 void Ant::placeAtStart(const double* choiceInfo) {
     if (drawsUniformChoice()) {
-        place(chooseStartUniform());
+        placeNode(chooseStartUniform());
     } else {
-        place(chooseStartWeighted(choiceInfo));
+        placeNode(chooseStartWeighted(choiceInfo));
     }
 }
 
 void Ant::moveToNext(const double* choiceInfo) {
+    const MoveDraw draw = drawMove();
+    completeMove(draw, choiceInfo, RowShape::of(currentRow(choiceInfo), nodeCount));
+}
+
+MoveDraw Ant::drawMove() {
     if (random->nextReal() < greedyThreshold) {
-        place(chooseNextGreedy(choiceInfo));
-    } else if (drawsUniformChoice()) {
-        place(chooseNextUniform());
-    } else {
-        place(chooseNextWeighted(choiceInfo));
+        return MoveDraw{MoveRule::greedy, 0.0};
     }
+    const MoveRule rule = drawsUniformChoice() ? MoveRule::uniform : MoveRule::weighted;
+    return MoveDraw{rule, random->nextReal()};
+}
+
+void Ant::completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape shape) {
+    switch (draw.rule) {
+    case MoveRule::greedy:
+        placeRemaining(chooseNextGreedy(choiceInfo));
+        break;
+    case MoveRule::uniform:
+        placeRemaining(chooseNextUniform(draw.roulette));
+        break;
+    case MoveRule::weighted:
+        if (shape.allFinite()) {
+            accumulateRemaining<1>({currentRow(choiceInfo)}, {remaining.data()}, {weights.data()},
+                                   remainingSize);
+            finishWeightedMove(draw.roulette, shape);
+        } else {
+            placeNode(chooseNextWeightedOverAllNodes(choiceInfo, draw.roulette));
+        }
+        break;
+    }
+}
+
+void Ant::finishWeightedMove(double roulette, RowShape shape) {
+    placeRemaining(chooseNextWeighted(roulette, shape));
 }
 
 // The rate test, with its draw r1 when random moves are enabled.
@@ -49,14 +101,25 @@ bool Ant::drawsUniformChoice() {
     return parameters->randomMovesEnabled() && random->nextReal() < parameters->getRandomMoveRate();
 }
 
-void Ant::place(std::int32_t node) {
+void Ant::placeNode(std::int32_t node) {
+    const auto end = remaining.begin() + static_cast<std::ptrdiff_t>(remainingSize);
+    placeRemaining(static_cast<std::size_t>(std::lower_bound(remaining.begin(), end, node) -
+                                            remaining.begin()));
+}
+
+void Ant::placeRemaining(std::size_t rank) {
+    const std::int32_t node = remaining[rank];
+    const auto end = remaining.begin() + static_cast<std::ptrdiff_t>(remainingSize);
+    std::copy(remaining.begin() + static_cast<std::ptrdiff_t>(rank) + 1, end,
+              remaining.begin() + static_cast<std::ptrdiff_t>(rank));
+    --remainingSize;
     currentNode = node;
     path[static_cast<std::size_t>(stepCount)] = node;
     unvisited[static_cast<std::size_t>(node)] = 0;
     ++stepCount;
 }
 
-const double* Ant::choiceRow(const double* choiceInfo) const {
+const double* Ant::currentRow(const double* choiceInfo) const {
     return choiceInfo + cellIndex(currentNode, 0, nodeCount);
 }
 
@@ -70,45 +133,8 @@ std::int32_t Ant::chooseStartWeighted(const double* choiceInfo) {
 }
 
 std::int32_t Ant::chooseStartUniform() {
-    double sum = 0.0;
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        weights[i] = 1.0;
-        sum = sum + weights[i];
-    }
-    return spinStartWheel(sum);
-}
-
-std::int32_t Ant::chooseNextWeighted(const double* choiceInfo) {
-    const double* row = choiceRow(choiceInfo);
-    double sum = 0.0;
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        weights[i] = static_cast<double>(unvisited[i]) * row[i];
-        sum = sum + weights[i];
-    }
-    return spinMoveWheel(sum);
-}
-
-std::int32_t Ant::chooseNextUniform() {
-    double sum = 0.0;
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        weights[i] = static_cast<double>(unvisited[i]);
-        sum = sum + weights[i];
-    }
-    return spinMoveWheel(sum);
-}
-
-std::int32_t Ant::chooseNextGreedy(const double* choiceInfo) const {
-    const double* row = choiceRow(choiceInfo);
-    double best = 0.0;
-    std::int32_t choice = -1;
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        const double value = static_cast<double>(unvisited[i]) * row[i];
-        if (value > best) {
-            best = value;
-            choice = i;
-        }
-    }
-    return choice >= 0 ? choice : lowestUnvisited();
+    return static_cast<std::int32_t>(
+        uniformRank(random->nextReal(), static_cast<std::size_t>(nodeCount)));
 }
 
 // Roulette over the start weights: the first node whose running total exceeds the threshold,
@@ -125,11 +151,54 @@ std::int32_t Ant::spinStartWheel(double sum) {
     return 0;
 }
 
-// Roulette over the move weights. A placed node never qualifies, even where a negative threshold
-// lies below its running total; when no node qualifies, the lowest unvisited node is taken so
-// that the path stays a permutation.
-std::int32_t Ant::spinMoveWheel(double sum) {
-    const double threshold = random->nextReal() * sum;
+// The first remaining node of the largest choice value above zero; the lowest remaining node
+// when none is above zero. A placed node's value times 0 could never win, so it is not visited.
+std::size_t Ant::chooseNextGreedy(const double* choiceInfo) const {
+    const double* row = currentRow(choiceInfo);
+    double best = 0.0;
+    std::size_t choice = 0;
+    for (std::size_t j = 0; j < remainingSize; ++j) {
+        const double value = row[remaining[j]];
+        if (value > best) {
+            best = value;
+            choice = j;
+        }
+    }
+    return choice;
+}
+
+std::size_t Ant::chooseNextUniform(double roulette) const {
+    return uniformRank(roulette, remainingSize);
+}
+
+// The roulette over the running sums in weights. A placed node adds +-0 to them and can never
+// be chosen, so the sums over the remaining nodes are the full row's. While no value is
+// negative they never decrease, and the first sum above the threshold is found by bisection.
+// When none is above it, the lowest remaining node is taken so that the path stays a
+// permutation.
+std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape) const {
+    const double* sums = weights.data();
+    const double threshold = roulette * sums[remainingSize - 1];
+    const std::size_t found =
+        shape.allNonNegative() ? firstSumAbove(sums, remainingSize, threshold)
+                               : static_cast<std::size_t>(std::find_if(sums, sums + remainingSize,
+                                                                       [threshold](double total) {
+                                                                           return total > threshold;
+                                                                       }) -
+                                                          sums);
+    return found == remainingSize ? 0 : found;
+}
+
+// The weighted roulette over every node with its flag, for a row with a non-finite value: a
+// placed node's weight is then NaN and spoils the sum, which the compact sums would miss.
+std::int32_t Ant::chooseNextWeightedOverAllNodes(const double* choiceInfo, double roulette) {
+    const double* row = currentRow(choiceInfo);
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        weights[i] = static_cast<double>(unvisited[i]) * row[i];
+        sum = sum + weights[i];
+    }
+    const double threshold = roulette * sum;
     double total = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         total = total + weights[i];
@@ -137,16 +206,7 @@ std::int32_t Ant::spinMoveWheel(double sum) {
             return i;
         }
     }
-    return lowestUnvisited();
-}
-
-std::int32_t Ant::lowestUnvisited() const {
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        if (unvisited[i] != 0) {
-            return i;
-        }
-    }
-    return 0;
+    return remaining[0];
 }
 
 void Ant::depositPheromone(double* pheromone) const {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "colony_parameters.h"
+#include "move_draw.h"
 #include "random.h"
+#include "row_shape.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +13,11 @@ namespace kestro {
 
 // One ant: builds an open path node by node from the colony's choice matrix and lays its trail.
 // Every draw comes from the colony's shared generator, in a fixed order per call.
+//
+// Besides the per-node flags, the ant keeps the nodes still to be placed in a compact ascending
+// list, so that a move visits only those. A move is split into its draws (drawMove), which
+// depend only on the drawn values, and its selection, which makes no draw; the colony takes the
+// draws of all ants first and then computes the selections, several ants at a time.
 class Ant {
   public:
     Ant(const ColonyParameters* parameters, Random* random);
@@ -22,24 +30,43 @@ class Ant {
     void setPathLength(double length) { pathLength = length; }
     void depositPheromone(double* pheromone) const;
 
+    // The draws of one move: r0, then r1 when random moves are enabled and r0 is not greedy,
+    // then the roulette draw of the chosen rule.
+    MoveDraw drawMove();
+    // Selects and places the node of a move whose draws were taken; shape describes the row of
+    // the current node.
+    void completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape shape);
+    // The weighted move in two halves, for a caller that fills runningSums() itself (see
+    // accumulateRemaining) for a row whose values are all finite.
+    void finishWeightedMove(double roulette, RowShape shape);
+
+    std::int32_t getCurrentNode() const { return currentNode; }
+    const double* currentRow(const double* choiceInfo) const;
+    const std::int32_t* remainingNodes() const { return remaining.data(); }
+    std::size_t remainingCount() const { return remainingSize; }
+    double* runningSums() { return weights.data(); }
+
   private:
     std::int32_t chooseStartWeighted(const double* choiceInfo);
     std::int32_t chooseStartUniform();
-    std::int32_t chooseNextWeighted(const double* choiceInfo);
-    std::int32_t chooseNextUniform();
-    std::int32_t chooseNextGreedy(const double* choiceInfo) const;
+    std::size_t chooseNextGreedy(const double* choiceInfo) const;
+    std::size_t chooseNextUniform(double roulette) const;
+    std::size_t chooseNextWeighted(double roulette, RowShape shape) const;
+    std::int32_t chooseNextWeightedOverAllNodes(const double* choiceInfo, double roulette);
     bool drawsUniformChoice();
     std::int32_t spinStartWheel(double sum);
-    std::int32_t spinMoveWheel(double sum);
-    std::int32_t lowestUnvisited() const;
-    void place(std::int32_t node);
-    const double* choiceRow(const double* choiceInfo) const;
+    void placeNode(std::int32_t node);
+    void placeRemaining(std::size_t rank);
 
     const ColonyParameters* parameters;
     Random* random;
     std::vector<std::int32_t> unvisited;
+    // Scratch of the roulettes: the start weights, or the running sums of a weighted move.
     std::vector<double> weights;
     std::vector<std::int32_t> path;
+    // The unvisited nodes in ascending order; entries from remainingSize on are stale.
+    std::vector<std::int32_t> remaining;
+    std::size_t remainingSize;
     double pathLength = 0.0;
     std::int32_t nodeCount;
     std::int32_t currentNode = 0;

@@ -1,8 +1,13 @@
 #include "ant_colony.h"
 
+#include "float_bits.h"
 #include "matrix_index.h"
+#include "opaque_pow.h"
 #include "path_deposit.h"
+#include "remaining_sums.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -45,6 +50,27 @@ std::int32_t trailExponent(double alpha) {
     }
     return static_cast<std::int32_t>(alpha);
 }
+
+// pow(trail, exponent). pow(x, 1) is x and pow(x, 0) is 1 for every x but a NaN, whose result
+// bits are left to pow, so those two need no call.
+double trailPower(double trail, std::int32_t exponent) {
+    if (!std::isnan(trail)) {
+        if (exponent == 1) {
+            return trail;
+        }
+        if (exponent == 0) {
+            return 1.0;
+        }
+    }
+    return opaquePow(trail, static_cast<double>(exponent));
+}
+
+// Side of the square tiles in which the choice matrix is mirrored, so that both the rows read
+// and the columns written stay in cache.
+constexpr std::int32_t mirrorTile = 32;
+
+// The ants are advanced this many at a time by the interleaved running sums.
+constexpr std::size_t interleavedAnts = 4;
 } // namespace
 
 AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
@@ -54,6 +80,7 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
     pheromone.resize(cellCount(nodeCount));
     choiceInfo.resize(cellCount(nodeCount));
     heuristic.assign(cellCount(nodeCount), 0.0);
+    rowShapes.resize(static_cast<std::size_t>(nodeCount));
     fillPheromone();
     fillHeuristic();
     createAnts();
@@ -89,18 +116,81 @@ void AntColony::createAnts() {
     for (std::int32_t k = 0; k < antCount; ++k) {
         ants.push_back(std::make_unique<Ant>(parameters, random.get()));
     }
+    passDraws.resize(ants.size());
+    weightedAnts.reserve(ants.size());
 }
 
 void AntColony::computeChoiceInfo() {
-    const double exponent = static_cast<double>(trailExponent(parameters->getAlpha()));
+    const std::int32_t exponent = trailExponent(parameters->getAlpha());
+    bool regular = false;
+    if (!((exponent == 0 || exponent == 1) && fillChoiceInfoByProducts(exponent, regular))) {
+        fillChoiceInfoByPowers(exponent);
+    }
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        choiceInfo[cellIndex(i, i, nodeCount)] =
-            std::pow(pheromone[cellIndex(i, i, nodeCount)], exponent);
+        rowShapes[static_cast<std::size_t>(i)] =
+            regular ? RowShape()
+                    : RowShape::of(choiceInfo.data() + cellIndex(i, 0, nodeCount), nodeCount);
+    }
+}
+
+// For the exponents 0 and 1 and no NaN trail, a cell is the exact product 1.0 * h or
+// trail * h. Both matrices are exactly symmetric, so every cell computed from its own trail and
+// heuristic equals its mirror, and the whole matrix is filled in one elementwise pass; the
+// diagonal, which has no heuristic factor, is set afterwards. Returns false, having filled
+// nothing usable, when a trail is NaN. regular tells whether every value is finite and
+// non-negative.
+bool AntColony::fillChoiceInfoByProducts(std::int32_t exponent, bool& regular) {
+    const double* trails = pheromone.data();
+    const double* heuristics = heuristic.data();
+    double* choices = choiceInfo.data();
+    const std::size_t cells = cellCount(nodeCount);
+    const bool trailFactorIsTrail = exponent == 1;
+    std::uint64_t nanTrail = 0;
+    std::uint64_t irregular = 0;
+    for (std::size_t k = 0; k < cells; ++k) {
+        const double trail = trails[k];
+        const double value = (trailFactorIsTrail ? trail : 1.0) * heuristics[k];
+        choices[k] = value;
+        nanTrail |= float_bits::nan(trail);
+        irregular |= float_bits::nonFiniteOrNegative(value);
+    }
+    if (nanTrail != 0) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        const std::size_t diagonal = cellIndex(i, i, nodeCount);
+        choices[diagonal] = trailPower(trails[diagonal], exponent);
+        irregular |= float_bits::nonFiniteOrNegative(choices[diagonal]);
+    }
+    regular = irregular == 0;
+    return true;
+}
+
+// The general case: one power per pair {i, j} and per diagonal cell, computed on and above the
+// diagonal and mirrored.
+void AntColony::fillChoiceInfoByPowers(std::int32_t exponent) {
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        const double* trails = pheromone.data() + cellIndex(i, 0, nodeCount);
+        const double* heuristics = heuristic.data() + cellIndex(i, 0, nodeCount);
+        double* choices = choiceInfo.data() + cellIndex(i, 0, nodeCount);
+        choices[i] = trailPower(trails[i], exponent);
         for (std::int32_t j = i + 1; j < nodeCount; ++j) {
-            const double value = std::pow(pheromone[cellIndex(i, j, nodeCount)], exponent) *
-                                 heuristic[cellIndex(i, j, nodeCount)];
-            choiceInfo[cellIndex(i, j, nodeCount)] = value;
-            choiceInfo[cellIndex(j, i, nodeCount)] = value;
+            choices[j] = trailPower(trails[j], exponent) * heuristics[j];
+        }
+    }
+    mirrorUpperChoiceInfo();
+}
+
+void AntColony::mirrorUpperChoiceInfo() {
+    for (std::int32_t rowTile = 0; rowTile < nodeCount; rowTile += mirrorTile) {
+        const std::int32_t rowEnd = std::min(rowTile + mirrorTile, nodeCount);
+        for (std::int32_t columnTile = rowTile; columnTile < nodeCount; columnTile += mirrorTile) {
+            const std::int32_t columnEnd = std::min(columnTile + mirrorTile, nodeCount);
+            for (std::int32_t i = rowTile; i < rowEnd; ++i) {
+                for (std::int32_t j = std::max(columnTile, i + 1); j < columnEnd; ++j) {
+                    choiceInfo[cellIndex(j, i, nodeCount)] = choiceInfo[cellIndex(i, j, nodeCount)];
+                }
+            }
         }
     }
 }
@@ -136,9 +226,7 @@ TourInfo AntColony::constructPaths() {
         ant->placeAtStart(choiceInfo.data());
     }
     for (std::int32_t step = 1; step < nodeCount; ++step) {
-        for (const std::unique_ptr<Ant>& ant : ants) {
-            ant->moveToNext(choiceInfo.data());
-        }
+        moveAllAnts();
     }
     for (const std::unique_ptr<Ant>& ant : ants) {
         std::vector<std::int32_t> path = ant->getPath();
@@ -150,6 +238,57 @@ TourInfo AntColony::constructPaths() {
         }
     }
     return best;
+}
+
+// One pass: every ant's move. The number of draws of a move depends only on the drawn values,
+// so all ants draw first, in list order, and the selections, which draw nothing, follow. The
+// weighted moves over finite rows, the bulk of the work, go through the interleaved sums.
+void AntColony::moveAllAnts() {
+    for (std::size_t k = 0; k < ants.size(); ++k) {
+        passDraws[k] = ants[k]->drawMove();
+    }
+    weightedAnts.clear();
+    for (std::size_t k = 0; k < ants.size(); ++k) {
+        const RowShape shape = rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())];
+        if (passDraws[k].rule == MoveRule::weighted && shape.allFinite()) {
+            weightedAnts.push_back(k);
+        } else {
+            ants[k]->completeMove(passDraws[k], choiceInfo.data(), shape);
+        }
+    }
+    completeWeightedMoves(0, weightedAnts.size());
+}
+
+void AntColony::completeWeightedMoves(std::size_t first, std::size_t count) {
+    for (; count >= interleavedAnts; first += interleavedAnts, count -= interleavedAnts) {
+        completeWeightedMoves<interleavedAnts>(first);
+    }
+    for (; count >= 2; first += 2, count -= 2) {
+        completeWeightedMoves<2>(first);
+    }
+    if (count == 1) {
+        completeWeightedMoves<1>(first);
+    }
+}
+
+// The weighted moves of weightedAnts[first] ... [first + Width - 1]. All ants of a pass have
+// the same number of nodes left.
+template <std::size_t Width> void AntColony::completeWeightedMoves(std::size_t first) {
+    std::array<const double*, Width> rows;
+    std::array<const std::int32_t*, Width> nodes;
+    std::array<double*, Width> sums;
+    for (std::size_t a = 0; a < Width; ++a) {
+        Ant& ant = *ants[weightedAnts[first + a]];
+        rows[a] = ant.currentRow(choiceInfo.data());
+        nodes[a] = ant.remainingNodes();
+        sums[a] = ant.runningSums();
+    }
+    accumulateRemaining<Width>(rows, nodes, sums, ants[weightedAnts[first]]->remainingCount());
+    for (std::size_t a = 0; a < Width; ++a) {
+        const std::size_t k = weightedAnts[first + a];
+        ants[k]->finishWeightedMove(passDraws[k].roulette,
+                                    rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())]);
+    }
 }
 
 void AntColony::updatePheromone() {

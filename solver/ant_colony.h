@@ -2,9 +2,12 @@
 
 #include "ant.h"
 #include "colony_parameters.h"
+#include "move_draw.h"
 #include "random.h"
+#include "row_shape.h"
 #include "tour_info.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,6 +44,12 @@ class AntColony {
     void fillPheromone();
     void fillHeuristic();
     void createAnts();
+    bool fillChoiceInfoByProducts(std::int32_t exponent, bool& regular);
+    void fillChoiceInfoByPowers(std::int32_t exponent);
+    void mirrorUpperChoiceInfo();
+    void moveAllAnts();
+    void completeWeightedMoves(std::size_t first, std::size_t count);
+    template <std::size_t Width> void completeWeightedMoves(std::size_t first);
 
     const ColonyParameters* parameters;
     const double* distances;
@@ -52,6 +61,12 @@ class AntColony {
     std::int32_t nodeCount;
     std::int32_t antCount;
     TourInfo bestTour;
+    // Per row of choiceInfo, computed with it: which compact roulettes apply.
+    std::vector<RowShape> rowShapes;
+    // Scratch of one pass, sized once: every ant's draws, and the ants whose weighted move
+    // is computed by the interleaved sums.
+    std::vector<MoveDraw> passDraws;
+    std::vector<std::size_t> weightedAnts;
 };
 
 } // namespace kestro

@@ -17,12 +17,21 @@ void MTRand::seed(std::uint32_t value) {
     regenerate();
 }
 
+// The twist of word k reads words k + 1 and k + 397 modulo 624; the loop is split where those
+// indices wrap, so that no modulo is taken per word. The order of the updates is unchanged.
 void MTRand::regenerate() {
-    for (std::int32_t k = 0; k < wordCount; ++k) {
-        const std::uint32_t y = (state[k] & upperMask) | (state[(k + 1) % wordCount] & lowerMask);
-        state[k] =
-            state[(k + middleDistance) % wordCount] ^ (y >> 1) ^ ((y & 1u) ? twistConstant : 0u);
+    const auto twist = [](std::uint32_t current, std::uint32_t next, std::uint32_t far) {
+        const std::uint32_t y = (current & upperMask) | (next & lowerMask);
+        return far ^ (y >> 1) ^ ((y & 1u) ? twistConstant : 0u);
+    };
+    std::int32_t k = 0;
+    for (; k < wordCount - middleDistance; ++k) {
+        state[k] = twist(state[k], state[k + 1], state[k + middleDistance]);
     }
+    for (; k < wordCount - 1; ++k) {
+        state[k] = twist(state[k], state[k + 1], state[k + middleDistance - wordCount]);
+    }
+    state[k] = twist(state[k], state[0], state[k + middleDistance - wordCount]);
     remaining = wordCount;
     nextWord = state.data();
 }

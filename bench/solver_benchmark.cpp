@@ -1,0 +1,165 @@
+// One iteration of the fast solver and of the straightforward reference, on a random Euclidean
+// matrix with m = 20 and the default settings, and the peak memory of a whole solve.
+#include "ant_colony.h"
+#include "euclidean_matrix.h"
+#include "oracle/ant_colony.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Bytes allocated through operator new and not yet freed, and their peak since the last reset.
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void* countedAllocation(std::size_t size) {
+    void* block = std::malloc(size + sizeof(std::max_align_t));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void countedRelease(void* pointer) {
+    if (pointer == nullptr) {
+        return;
+    }
+    void* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
+    liveBytes -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocation(size);
+}
+void operator delete(void* pointer) noexcept {
+    countedRelease(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    countedRelease(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    countedRelease(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+    countedRelease(pointer);
+}
+
+namespace kestro {
+namespace {
+
+constexpr std::int32_t antCount = 20;
+constexpr std::int32_t seed = 12345;
+
+ColonyParameters benchmarkParameters(std::int32_t n, std::int32_t iterations) {
+    ColonyParameters parameters;
+    parameters.setNodeCount(n);
+    parameters.setAntCount(antCount);
+    parameters.setIterationCount(iterations);
+    return parameters;
+}
+
+// A colony whose run() performs one further iteration on each call.
+template <typename Colony> class OneIteration {
+  public:
+    explicit OneIteration(std::int32_t n)
+        : distances(euclideanMatrix(n)), parameters(benchmarkParameters(n, 1)),
+          colony(&parameters, distances.data(), seed) {}
+    void run() { benchmark::DoNotOptimize(colony.run()); }
+
+  private:
+    std::vector<double> distances;
+    ColonyParameters parameters;
+    Colony colony;
+};
+
+template <typename Colony> void iteration(benchmark::State& state) {
+    OneIteration<Colony> solver(static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state) {
+        solver.run();
+    }
+}
+
+template <typename Colony> double timedIteration(OneIteration<Colony>& solver) {
+    const auto start = std::chrono::steady_clock::now();
+    solver.run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both solvers in turn on the same matrix, each timed on its own; reports their ratio.
+void speedUp(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    OneIteration<AntColony> fast(n);
+    OneIteration<oracle::AntColony> reference(n);
+    double fastSeconds = 0.0;
+    double referenceSeconds = 0.0;
+    for (auto _ : state) {
+        const double fastTime = timedIteration(fast);
+        const double referenceTime = timedIteration(reference);
+        fastSeconds += fastTime;
+        referenceSeconds += referenceTime;
+        state.SetIterationTime(fastTime + referenceTime);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["fast_ms"] = 1e3 * fastSeconds / iterations;
+    state.counters["oracle_ms"] = 1e3 * referenceSeconds / iterations;
+    state.counters["ratio"] = referenceSeconds / fastSeconds;
+}
+
+// Peak of the bytes the solve allocates (colony, trails, ants, results) while the caller's
+// matrix already exists, as a count of n x n double matrices.
+template <typename Colony> void solvePeakMemory(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const std::vector<double> distances = euclideanMatrix(n);
+    const ColonyParameters parameters = benchmarkParameters(n, 2);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = liveBytes.load();
+        peakBytes = before;
+        {
+            Colony colony(&parameters, distances.data(), seed);
+            benchmark::DoNotOptimize(colony.run());
+            benchmark::DoNotOptimize(colony.nextSeed());
+        }
+        peak = peakBytes.load() - before;
+    }
+    const double matrixBytes = 8.0 * static_cast<double>(n) * static_cast<double>(n);
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["matrices"] = static_cast<double>(peak) / matrixBytes;
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(iteration<AntColony>)->Name("FastIteration")->Apply(sizes);
+BENCHMARK(iteration<oracle::AntColony>)->Name("OracleIteration")->Apply(sizes);
+BENCHMARK(speedUp)->Name("SpeedUp")->Apply(sizes)->UseManualTime();
+BENCHMARK(solvePeakMemory<AntColony>)->Name("FastSolvePeakMemory")->Apply(sizes)->Iterations(1);
+BENCHMARK(solvePeakMemory<oracle::AntColony>)
+    ->Name("OracleSolvePeakMemory")
+    ->Apply(sizes)
+    ->Iterations(1);
+
+} // namespace
+} // namespace kestro
+
+BENCHMARK_MAIN();
