@@ -1,6 +1,7 @@
 #include "velmora_bioinfo_kestro_AntColonyJNI.h"
 
 #include "ant_colony.h"
+#include "colony_footprint.h"
 #include "colony_parameters.h"
 #include "pinned_array.h"
 #include "tour_info.h"
@@ -10,9 +11,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +118,31 @@ bool countsFit(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount)
     return true;
 }
 
+double physicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize)
+                                     : std::numeric_limits<double>::infinity();
+}
+
+// A colony larger than the machine's memory is refused before anything is allocated: the
+// system would otherwise grant the allocations and end the whole JVM once they are touched.
+bool fitsInMemory(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount) {
+    const double needed = kestro::colonyFootprintBytes(nodeCount, parameters.getAntCount());
+    const double available = physicalMemoryBytes();
+    if (needed > available) {
+        char message[200];
+        std::snprintf(message, sizeof message,
+                      "a colony of %d nodes and %d ants needs about %.0f MiB, more than the %.0f "
+                      "MiB of memory of this machine",
+                      nodeCount, parameters.getAntCount(), needed / 1048576.0,
+                      available / 1048576.0);
+        throwJava(env, outOfMemory, message);
+        return false;
+    }
+    return true;
+}
+
 // Only the low 32 bits of the Java seed count.
 std::int32_t colonySeed(jlong seed) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed));
@@ -179,7 +208,7 @@ extern "C" JNIEXPORT jdouble JNICALL Java_velmora_bioinfo_kestro_AntColonyJNI_fi
         }
         const jsize nodeCount = env->GetArrayLength(tour);
         if (!lengthsFit(env, env->GetArrayLength(distances), nodeCount) ||
-            !countsFit(env, parameters, nodeCount)) {
+            !countsFit(env, parameters, nodeCount) || !fitsInMemory(env, parameters, nodeCount)) {
             return failed;
         }
         return solve(env, self, seedField, parameters, distances, tour, nodeCount);

@@ -11,7 +11,8 @@ import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Test;
 
 class OutOfMemoryTest {
-    // 8 GiB of address space: room for a small JVM, none for two billion ants.
+    // 8 GiB of address space: room for a small JVM, none for two billion ants, should the call
+    // ever try to allocate them instead of refusing them up front.
     private static final String ADDRESS_SPACE_KIB = "8388608";
 
     @Test
@@ -26,7 +27,7 @@ class OutOfMemoryTest {
         assertTrue(probe.waitFor(60, TimeUnit.SECONDS));
 
         assertEquals(0, probe.exitValue(), output);
-        assertTrue(output.contains("OutOfMemoryError: not enough native memory"), output);
+        assertTrue(output.contains("OutOfMemoryError: a colony of 2 nodes and 2147483647 ants"), output);
         assertTrue(output.contains("survived"), output);
         assertFalse(output.contains("WARNING"), output);
     }
