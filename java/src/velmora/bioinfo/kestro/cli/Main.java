@@ -66,7 +66,8 @@ public final class Main {
             err.println("kestro: cannot load the native solver library: " + e.getMessage());
             return FAILURE;
         } catch (OutOfMemoryError e) {
-            err.println("kestro: out of memory for " + instance.nodeCount() + " nodes");
+            err.println("kestro: out of memory for " + instance.nodeCount() + " nodes: "
+                        + e.getMessage());
             return FAILURE;
         }
         if (options.json) {
