@@ -1,5 +1,6 @@
 #include "ant.h"
 
+#include "greedy_scan.h"
 #include "matrix_index.h"
 #include "path_deposit.h"
 #include "remaining_sums.h"
@@ -84,7 +85,7 @@ void Ant::completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape 
         if (shape.allFinite()) {
             accumulateRemaining<1>({currentRow(choiceInfo)}, {remaining.data()}, {weights.data()},
                                    remainingSize);
-            finishWeightedMove(draw.roulette, shape);
+            finishWeightedMove(draw.roulette, shape, choiceInfo);
         } else {
             placeNode(chooseNextWeightedOverAllNodes(choiceInfo, draw.roulette));
         }
@@ -92,8 +93,8 @@ void Ant::completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape 
     }
 }
 
-void Ant::finishWeightedMove(double roulette, RowShape shape) {
-    placeRemaining(chooseNextWeighted(roulette, shape));
+void Ant::finishWeightedMove(double roulette, RowShape shape, const double* choiceInfo) {
+    placeRemaining(chooseNextWeighted(roulette, shape, choiceInfo));
 }
 
 // The rate test, with its draw r1 when random moves are enabled.
@@ -154,39 +155,46 @@ std::int32_t Ant::spinStartWheel(double sum) {
 // The first remaining node of the largest choice value above zero; the lowest remaining node
 // when none is above zero. A placed node's value times 0 could never win, so it is not visited.
 std::size_t Ant::chooseNextGreedy(const double* choiceInfo) const {
-    const double* row = currentRow(choiceInfo);
-    double best = 0.0;
-    std::size_t choice = 0;
-    for (std::size_t j = 0; j < remainingSize; ++j) {
-        const double value = row[remaining[j]];
-        if (value > best) {
-            best = value;
-            choice = j;
-        }
-    }
-    return choice;
+    return greedyRanks<1>({currentRow(choiceInfo)}, {remaining.data()}, remainingSize)[0];
+}
+
+void Ant::finishGreedyMove(std::size_t rank) {
+    placeRemaining(rank);
 }
 
 std::size_t Ant::chooseNextUniform(double roulette) const {
     return uniformRank(roulette, remainingSize);
 }
 
-// The roulette over the running sums in weights. A placed node adds +-0 to them and can never
-// be chosen, so the sums over the remaining nodes are the full row's. While no value is
-// negative they never decrease, and the first sum above the threshold is found by bisection.
-// When none is above it, the lowest remaining node is taken so that the path stays a
-// permutation.
-std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape) const {
-    const double* sums = weights.data();
-    const double threshold = roulette * sums[remainingSize - 1];
-    const std::size_t found =
-        shape.allNonNegative() ? firstSumAbove(sums, remainingSize, threshold)
-                               : static_cast<std::size_t>(std::find_if(sums, sums + remainingSize,
-                                                                       [threshold](double total) {
-                                                                           return total > threshold;
-                                                                       }) -
-                                                          sums);
-    return found == remainingSize ? 0 : found;
+// The roulette over the block totals in weights. A placed node adds +-0 to the running sums and
+// can never be chosen, so the sums over the remaining nodes are the full row's. While no value is
+// negative they never decrease: the block of the first sum above the threshold is found by
+// bisection over the block totals, and only its additions are repeated, from the total before
+// it. Otherwise the whole chain is repeated. When no sum is above the threshold, the lowest
+// remaining node is taken so that the path stays a permutation.
+std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape,
+                                    const double* choiceInfo) const {
+    const double* blockTotals = weights.data();
+    const std::size_t blocks = sumBlockCount(remainingSize);
+    const double threshold = roulette * blockTotals[blocks - 1];
+    std::size_t first = 0;
+    double total = 0.0;
+    if (shape.allNonNegative()) {
+        const std::size_t block = firstSumAbove(blockTotals, blocks, threshold);
+        if (block == blocks) {
+            return 0;
+        }
+        first = block * sumBlock;
+        total = block == 0 ? 0.0 : blockTotals[block - 1];
+    }
+    const double* row = currentRow(choiceInfo);
+    for (std::size_t j = first; j < remainingSize; ++j) {
+        total = total + row[remaining[j]];
+        if (total > threshold) {
+            return j;
+        }
+    }
+    return 0;
 }
 
 // The weighted roulette over every node with its flag, for a row with a non-finite value: a

@@ -36,22 +36,26 @@ class Ant {
     // Selects and places the node of a move whose draws were taken; shape describes the row of
     // the current node.
     void completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape shape);
-    // The weighted move in two halves, for a caller that fills runningSums() itself (see
+    // The weighted move in two halves, for a caller that fills blockTotals() itself (see
     // accumulateRemaining) for a row whose values are all finite.
-    void finishWeightedMove(double roulette, RowShape shape);
+    void finishWeightedMove(double roulette, RowShape shape, const double* choiceInfo);
+
+    // The greedy move in two halves, for a caller that found the rank of the pick itself (see
+    // greedyRanks).
+    void finishGreedyMove(std::size_t rank);
 
     std::int32_t getCurrentNode() const { return currentNode; }
     const double* currentRow(const double* choiceInfo) const;
     const std::int32_t* remainingNodes() const { return remaining.data(); }
     std::size_t remainingCount() const { return remainingSize; }
-    double* runningSums() { return weights.data(); }
+    double* blockTotals() { return weights.data(); }
 
   private:
     std::int32_t chooseStartWeighted(const double* choiceInfo);
     std::int32_t chooseStartUniform();
     std::size_t chooseNextGreedy(const double* choiceInfo) const;
     std::size_t chooseNextUniform(double roulette) const;
-    std::size_t chooseNextWeighted(double roulette, RowShape shape) const;
+    std::size_t chooseNextWeighted(double roulette, RowShape shape, const double* choiceInfo) const;
     std::int32_t chooseNextWeightedOverAllNodes(const double* choiceInfo, double roulette);
     bool drawsUniformChoice();
     std::int32_t spinStartWheel(double sum);
@@ -61,7 +65,7 @@ class Ant {
     const ColonyParameters* parameters;
     Random* random;
     std::vector<std::int32_t> unvisited;
-    // Scratch of the roulettes: the start weights, or the running sums of a weighted move.
+    // Scratch of the roulettes: the start weights, or the block totals of a weighted move.
     std::vector<double> weights;
     std::vector<std::int32_t> path;
     // The unvisited nodes in ascending order; entries from remainingSize on are stale.

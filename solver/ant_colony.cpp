@@ -1,6 +1,7 @@
 #include "ant_colony.h"
 
 #include "float_bits.h"
+#include "greedy_scan.h"
 #include "matrix_index.h"
 #include "opaque_pow.h"
 #include "path_deposit.h"
@@ -13,6 +14,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace kestro {
 
@@ -69,8 +71,24 @@ double trailPower(double trail, std::int32_t exponent) {
 // and the columns written stay in cache.
 constexpr std::int32_t mirrorTile = 32;
 
-// The ants are advanced this many at a time by the interleaved running sums.
-constexpr std::size_t interleavedAnts = 4;
+// The most ants whose greedy moves, and whose weighted moves, are computed side by side.
+constexpr std::size_t interleavedGreedyAnts = 4;
+constexpr std::size_t interleavedWeightedAnts = 4;
+
+// Calls complete(first, width) for consecutive groups that cover count items, each of at most
+// MaxWidth items (a power of two), width being a std::integral_constant.
+template <std::size_t MaxWidth, typename Complete>
+void inGroups(std::size_t count, const Complete& complete) {
+    std::size_t first = 0;
+    for (; count - first >= MaxWidth; first += MaxWidth) {
+        complete(first, std::integral_constant<std::size_t, MaxWidth>());
+    }
+    if constexpr (MaxWidth > 1) {
+        inGroups<MaxWidth / 2>(count - first, [first, &complete](std::size_t next, auto width) {
+            complete(first + next, width);
+        });
+    }
+}
 } // namespace
 
 AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
@@ -117,6 +135,7 @@ void AntColony::createAnts() {
         ants.push_back(std::make_unique<Ant>(parameters, random.get()));
     }
     passDraws.resize(ants.size());
+    greedyAnts.reserve(ants.size());
     weightedAnts.reserve(ants.size());
 }
 
@@ -242,32 +261,46 @@ TourInfo AntColony::constructPaths() {
 
 // One pass: every ant's move. The number of draws of a move depends only on the drawn values,
 // so all ants draw first, in list order, and the selections, which draw nothing, follow. The
-// weighted moves over finite rows, the bulk of the work, go through the interleaved sums.
+// greedy moves and the weighted moves over finite rows, the bulk of the work, are computed
+// several ants at a time so that their rows are fetched together.
 void AntColony::moveAllAnts() {
     for (std::size_t k = 0; k < ants.size(); ++k) {
         passDraws[k] = ants[k]->drawMove();
     }
+    greedyAnts.clear();
     weightedAnts.clear();
     for (std::size_t k = 0; k < ants.size(); ++k) {
         const RowShape shape = rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())];
-        if (passDraws[k].rule == MoveRule::weighted && shape.allFinite()) {
+        if (passDraws[k].rule == MoveRule::greedy) {
+            greedyAnts.push_back(k);
+        } else if (passDraws[k].rule == MoveRule::weighted && shape.allFinite()) {
             weightedAnts.push_back(k);
         } else {
             ants[k]->completeMove(passDraws[k], choiceInfo.data(), shape);
         }
     }
-    completeWeightedMoves(0, weightedAnts.size());
+    inGroups<interleavedGreedyAnts>(greedyAnts.size(), [this](std::size_t first, auto width) {
+        completeGreedyMoves<decltype(width)::value>(first);
+    });
+    inGroups<interleavedWeightedAnts>(weightedAnts.size(), [this](std::size_t first, auto width) {
+        completeWeightedMoves<decltype(width)::value>(first);
+    });
 }
 
-void AntColony::completeWeightedMoves(std::size_t first, std::size_t count) {
-    for (; count >= interleavedAnts; first += interleavedAnts, count -= interleavedAnts) {
-        completeWeightedMoves<interleavedAnts>(first);
+// The greedy moves of greedyAnts[first] ... [first + Width - 1]. All ants of a pass have the same
+// number of nodes left.
+template <std::size_t Width> void AntColony::completeGreedyMoves(std::size_t first) {
+    std::array<const double*, Width> rows;
+    std::array<const std::int32_t*, Width> nodes;
+    for (std::size_t a = 0; a < Width; ++a) {
+        const Ant& ant = *ants[greedyAnts[first + a]];
+        rows[a] = ant.currentRow(choiceInfo.data());
+        nodes[a] = ant.remainingNodes();
     }
-    for (; count >= 2; first += 2, count -= 2) {
-        completeWeightedMoves<2>(first);
-    }
-    if (count == 1) {
-        completeWeightedMoves<1>(first);
+    const std::array<std::size_t, Width> ranks =
+        greedyRanks<Width>(rows, nodes, ants[greedyAnts[first]]->remainingCount());
+    for (std::size_t a = 0; a < Width; ++a) {
+        ants[greedyAnts[first + a]]->finishGreedyMove(ranks[a]);
     }
 }
 
@@ -281,13 +314,14 @@ template <std::size_t Width> void AntColony::completeWeightedMoves(std::size_t f
         Ant& ant = *ants[weightedAnts[first + a]];
         rows[a] = ant.currentRow(choiceInfo.data());
         nodes[a] = ant.remainingNodes();
-        sums[a] = ant.runningSums();
+        sums[a] = ant.blockTotals();
     }
     accumulateRemaining<Width>(rows, nodes, sums, ants[weightedAnts[first]]->remainingCount());
     for (std::size_t a = 0; a < Width; ++a) {
         const std::size_t k = weightedAnts[first + a];
         ants[k]->finishWeightedMove(passDraws[k].roulette,
-                                    rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())]);
+                                    rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())],
+                                    choiceInfo.data());
     }
 }
 

@@ -48,7 +48,7 @@ class AntColony {
     void fillChoiceInfoByPowers(std::int32_t exponent);
     void mirrorUpperChoiceInfo();
     void moveAllAnts();
-    void completeWeightedMoves(std::size_t first, std::size_t count);
+    template <std::size_t Width> void completeGreedyMoves(std::size_t first);
     template <std::size_t Width> void completeWeightedMoves(std::size_t first);
 
     const ColonyParameters* parameters;
@@ -63,9 +63,10 @@ class AntColony {
     TourInfo bestTour;
     // Per row of choiceInfo, computed with it: which compact roulettes apply.
     std::vector<RowShape> rowShapes;
-    // Scratch of one pass, sized once: every ant's draws, and the ants whose weighted move
-    // is computed by the interleaved sums.
+    // Scratch of one pass, sized once: every ant's draws, and the ants whose greedy move, and
+    // whose weighted move, is computed side by side with others.
     std::vector<MoveDraw> passDraws;
+    std::vector<std::size_t> greedyAnts;
     std::vector<std::size_t> weightedAnts;
 };
 
