@@ -72,7 +72,7 @@ double trailPower(double trail, std::int32_t exponent) {
 constexpr std::int32_t mirrorTile = 32;
 
 // The most ants whose greedy moves, and whose weighted moves, are computed side by side.
-constexpr std::size_t interleavedGreedyAnts = 4;
+constexpr std::size_t interleavedGreedyAnts = 2;
 constexpr std::size_t interleavedWeightedAnts = 4;
 
 // Calls complete(first, width) for consecutive groups that cover count items, each of at most

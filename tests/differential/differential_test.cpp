@@ -232,34 +232,61 @@ Matrix arbitraryChoices(std::int32_t n, CaseSource& source) {
     return m;
 }
 
+// A choice matrix of few distinct values, so that equal maxima and equal running totals recur
+// within and across the blocks of the compact scans.
+Matrix coarseChoices(std::int32_t n, CaseSource& source) {
+    const double levels[] = {0.0, 0.25, 0.5, 1.0, 1.0, 2.0};
+    Matrix m;
+    for (std::int32_t i = 0; i < n * n; ++i) {
+        m.push_back(source.chance(1) ? inf : levels[source.below(6)]);
+    }
+    return m;
+}
+
 // The ant on its own, driven through its public operations as the colony's tests drive it:
 // the same paths from the same stream, leaving the stream at the same place.
+void expectSameAntMoves(std::uint64_t caseSeed, std::int32_t maxNodes, bool coarse) {
+    CaseSource source(caseSeed);
+    ColonyParameters p;
+    const std::int32_t n = 1 + source.below(maxNodes);
+    p.setNodeCount(n);
+    p.setRandomMoveRate(source.pick({0.005, 0.0, nan, -0.25, 1.0, 0.5}));
+    const Matrix choices = coarse ? coarseChoices(n, source) : arbitraryChoices(n, source);
+    const auto seed = static_cast<std::uint32_t>(source.next());
+    Random fastRandom(seed);
+    Random referenceRandom(seed);
+    Ant fast(&p, &fastRandom);
+    oracle::Ant reference(&p, &referenceRandom);
+    SCOPED_TRACE("case " + std::to_string(caseSeed) + " n=" + std::to_string(n));
+    for (std::int32_t path = 0; path < 3; ++path) {
+        fast.reset();
+        reference.reset();
+        fast.placeAtStart(choices.data());
+        reference.placeAtStart(choices.data());
+        for (std::int32_t move = 1; move < n; ++move) {
+            fast.moveToNext(choices.data());
+            reference.moveToNext(choices.data());
+        }
+        ASSERT_EQ(fast.getPath(), reference.getPath());
+    }
+    ASSERT_EQ(fastRandom.nextInt(), referenceRandom.nextInt());
+}
+
 TEST(DifferentialTest, AntMovesMatchTheReferenceAnt) {
     for (std::uint64_t k = 0; k < 3000; ++k) {
-        CaseSource source(6000000 + k);
-        ColonyParameters p;
-        const std::int32_t n = 1 + source.below(40);
-        p.setNodeCount(n);
-        p.setRandomMoveRate(source.pick({0.005, 0.0, nan, -0.25, 1.0, 0.5}));
-        const Matrix choices = arbitraryChoices(n, source);
-        const auto seed = static_cast<std::uint32_t>(source.next());
-        Random fastRandom(seed);
-        Random referenceRandom(seed);
-        Ant fast(&p, &fastRandom);
-        oracle::Ant reference(&p, &referenceRandom);
-        SCOPED_TRACE("case " + std::to_string(k) + " n=" + std::to_string(n));
-        for (std::int32_t path = 0; path < 3; ++path) {
-            fast.reset();
-            reference.reset();
-            fast.placeAtStart(choices.data());
-            reference.placeAtStart(choices.data());
-            for (std::int32_t move = 1; move < n; ++move) {
-                fast.moveToNext(choices.data());
-                reference.moveToNext(choices.data());
-            }
-            ASSERT_EQ(fast.getPath(), reference.getPath());
+        expectSameAntMoves(6000000 + k, 40, false);
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_EQ(fastRandom.nextInt(), referenceRandom.nextInt());
+    }
+}
+
+TEST(DifferentialTest, AntMovesOverRepeatedValuesMatchTheReferenceAnt) {
+    for (std::uint64_t k = 0; k < 500; ++k) {
+        expectSameAntMoves(7000000 + k, 120, true);
+        if (HasFatalFailure()) {
+            return;
+        }
     }
 }
 
