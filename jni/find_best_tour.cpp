@@ -45,13 +45,15 @@ void throwJava(JNIEnv* env, const char* className, const char* message) {
     }
 }
 
-[[gnu::format(printf, 2, 3)]] void throwIllegalArgument(JNIEnv* env, const char* format, ...) {
+// throwJava with a printf-style message, formatted on the stack.
+[[gnu::format(printf, 3, 4)]] void throwFormatted(JNIEnv* env, const char* className,
+                                                  const char* format, ...) {
     char message[200];
     std::va_list values;
     va_start(values, format);
     std::vsnprintf(message, sizeof message, format, values);
     va_end(values);
-    throwJava(env, illegalArgument, message);
+    throwJava(env, className, message);
 }
 
 ColonyParameters makeParameters(jdouble alpha, jdouble beta, jdouble trailPersistence,
@@ -85,14 +87,14 @@ bool arraysPresent(JNIEnv* env, jdoubleArray distances, jintArray tour) {
 
 bool lengthsFit(JNIEnv* env, jsize distanceCount, jsize nodeCount) {
     if (nodeCount < 1) {
-        throwIllegalArgument(env, "tour.length must be at least 1, got %d", nodeCount);
+        throwFormatted(env, illegalArgument, "tour.length must be at least 1, got %d", nodeCount);
         return false;
     }
     const std::int64_t cells = static_cast<std::int64_t>(nodeCount) * nodeCount;
     if (distanceCount < cells) {
-        throwIllegalArgument(env,
-                             "distances.length must be at least tour.length squared (%lld), got %d",
-                             static_cast<long long>(cells), distanceCount);
+        throwFormatted(env, illegalArgument,
+                       "distances.length must be at least tour.length squared (%lld), got %d",
+                       static_cast<long long>(cells), distanceCount);
         return false;
     }
     return true;
@@ -101,18 +103,20 @@ bool lengthsFit(JNIEnv* env, jsize distanceCount, jsize nodeCount) {
 // For one node the fresh path [0] is already complete; more nodes need an ant and an iteration.
 bool countsFit(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount) {
     if (parameters.getAntCount() < 0) {
-        throwIllegalArgument(env, "antCount must not be negative, got %d",
-                             parameters.getAntCount());
+        throwFormatted(env, illegalArgument, "antCount must not be negative, got %d",
+                       parameters.getAntCount());
         return false;
     }
     if (nodeCount > 1 && parameters.getIterationCount() < 1) {
-        throwIllegalArgument(env, "iterationCount must be at least 1 when tour.length > 1, got %d",
-                             parameters.getIterationCount());
+        throwFormatted(env, illegalArgument,
+                       "iterationCount must be at least 1 when tour.length > 1, got %d",
+                       parameters.getIterationCount());
         return false;
     }
     if (nodeCount > 1 && parameters.getAntCount() < 1) {
-        throwIllegalArgument(env, "antCount must be at least 1 when tour.length > 1, got %d",
-                             parameters.getAntCount());
+        throwFormatted(env, illegalArgument,
+                       "antCount must be at least 1 when tour.length > 1, got %d",
+                       parameters.getAntCount());
         return false;
     }
     return true;
@@ -131,13 +135,11 @@ bool fitsInMemory(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCou
     const double needed = kestro::colonyFootprintBytes(nodeCount, parameters.getAntCount());
     const double available = physicalMemoryBytes();
     if (needed > available) {
-        char message[200];
-        std::snprintf(message, sizeof message,
-                      "a colony of %d nodes and %d ants needs about %.0f MiB, more than the %.0f "
-                      "MiB of memory of this machine",
-                      nodeCount, parameters.getAntCount(), needed / 1048576.0,
-                      available / 1048576.0);
-        throwJava(env, outOfMemory, message);
+        throwFormatted(env, outOfMemory,
+                       "a colony of %d nodes and %d ants needs about %.0f MiB, more than the "
+                       "%.0f MiB of memory of this machine",
+                       nodeCount, parameters.getAntCount(), needed / 1048576.0,
+                       available / 1048576.0);
         return false;
     }
     return true;
