@@ -1,11 +1,15 @@
 #include "ant_colony.h"
 
+#include "ant.h"
 #include "float_bits.h"
 #include "greedy_scan.h"
 #include "matrix_index.h"
+#include "move_draw.h"
 #include "opaque_pow.h"
 #include "path_deposit.h"
+#include "random.h"
 #include "remaining_sums.h"
+#include "row_shape.h"
 
 #include <algorithm>
 #include <array>
@@ -103,6 +107,10 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
     fillHeuristic();
     createAnts();
 }
+
+AntColony::~AntColony() = default;
+
+std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
 
 void AntColony::fillPheromone() {
     const double initial = parameters->getInitialPheromone();

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "ant.h"
 #include "colony_parameters.h"
-#include "move_draw.h"
-#include "random.h"
-#include "row_shape.h"
 #include "tour_info.h"
 
 #include <cstddef>
@@ -14,6 +10,13 @@
 
 namespace kestro {
 
+// Internal types, complete only inside the solver; the colony's constructor and destructor are
+// defined there, so this header is all a user of the installed library needs.
+class Ant;
+class Random;
+class RowShape;
+struct MoveDraw;
+
 // One solve: the trail, heuristic and choice matrices over a borrowed distance matrix, the
 // colony's generator and its ants. The settings and the distances must outlive the colony.
 class AntColony {
@@ -21,6 +24,7 @@ class AntColony {
     // Throws std::invalid_argument, before allocating anything, for fewer than one node or a
     // negative ant count.
     AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed);
+    ~AntColony();
     AntColony(const AntColony&) = delete;
     AntColony& operator=(const AntColony&) = delete;
 
@@ -32,7 +36,7 @@ class AntColony {
     void computeChoiceInfo();
     double measurePath(const std::vector<std::int32_t>& path) const;
     // The generator's next output, for the caller's next seed.
-    std::uint32_t nextSeed() { return random->nextInt(); }
+    std::uint32_t nextSeed();
 
     const std::vector<double>& getPheromone() const { return pheromone; }
     const std::vector<double>& getHeuristic() const { return heuristic; }
