@@ -1,6 +1,7 @@
 package velmora.bioinfo.kestro.cli;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -14,6 +15,11 @@ final class InstanceReader {
     static Instance read(Path file) throws IOException, ParseException {
         String text = new String(Files.readAllBytes(file), StandardCharsets.UTF_8);
         return parse(text, baseName(file));
+    }
+
+    /** Reads an instance from a stream, such as standard input, under the given name. */
+    static Instance read(InputStream in, String name) throws IOException, ParseException {
+        return parse(new String(in.readAllBytes(), StandardCharsets.UTF_8), name);
     }
 
     static Instance parse(String text, String defaultName) throws ParseException {
