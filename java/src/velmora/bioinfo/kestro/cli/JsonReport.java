@@ -1,19 +1,31 @@
 package velmora.bioinfo.kestro.cli;
 
-import java.io.PrintStream;
-import java.util.List;
+/**
+ * Machine-readable output: one JSON object, written as the calls finish. The instance and the
+ * settings come first, then the "runs" array, one call a line as soon as it ends, and last the
+ * number of calls finished, whether the command was interrupted, and the best call.
+ */
+final class JsonReport implements Report {
+    private final CheckedOutput out;
+    private final String file;
+    private final Instance instance;
+    private final Options options;
 
-/** Machine-readable output: the instance, the settings, every call and the best one. */
-final class JsonReport {
-    private JsonReport() {
+    JsonReport(CheckedOutput out, String file, Instance instance, Options options) {
+        this.out = out;
+        this.file = file;
+        this.instance = instance;
+        this.options = options;
     }
 
-    static void print(String file, Instance instance, Options options, List<RunResult> results,
-                      PrintStream out) {
+    @Override
+    public void begin() {
         StringBuilder json = new StringBuilder();
         json.append("{\n  \"file\": ").append(string(file));
         json.append(",\n  \"name\": ").append(string(instance.name()));
         json.append(",\n  \"nodeCount\": ").append(instance.nodeCount());
+        json.append(",\n  \"nodeNumbering\": ")
+            .append(string("0-based: tour entry i is node i + 1 of the file"));
         json.append(",\n  \"settings\": {");
         json.append("\"alpha\": ").append(number(options.alpha));
         json.append(", \"beta\": ").append(number(options.beta));
@@ -25,25 +37,34 @@ final class JsonReport {
         json.append(", \"randomMoveRate\": ").append(number(options.randomMoveRate));
         json.append(", \"eliteWeight\": ").append(number(options.eliteWeight));
         json.append(", \"seed\": ").append(options.seed);
+        json.append(", \"repeat\": ").append(options.repeat);
         json.append("}");
         json.append(",\n  \"runs\": [");
-        for (int k = 0; k < results.size(); k++) {
-            json.append(k == 0 ? "\n    " : ",\n    ").append(run(k, results.get(k)));
-        }
-        int best = SolverChain.bestIndex(results);
-        json.append("\n  ],\n  \"best\": ").append(run(best, results.get(best)));
-        json.append("\n}");
-        out.println(json);
+        out.print(json.toString());
     }
 
-    private static String run(int index, RunResult result) {
+    @Override
+    public void runFinished(RunResult result) {
+        out.print((result.run() == 1 ? "\n    " : ",\n    ") + run(result));
+    }
+
+    @Override
+    public void end(RunResult best, int runsFinished, boolean interrupted) {
+        out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
+                  + interrupted + ",\n  \"best\": " + (best == null ? "null" : run(best))
+                  + "\n}\n");
+    }
+
+    private static String run(RunResult result) {
         StringBuilder tour = new StringBuilder();
         for (int node : result.tour()) {
             tour.append(tour.length() == 0 ? "" : ", ").append(node);
         }
-        return "{\"run\": " + (index + 1) + ", \"seed\": " + result.seed() + ", \"length\": "
-            + number(result.length()) + ", \"nextSeed\": " + result.nextSeed() + ", \"tour\": ["
-            + tour + "]}";
+        return "{\"run\": " + result.run() + ", \"seed\": " + result.seed()
+            + ", \"startsRun\": " + result.startsRun() + ", \"bestSeed\": " + result.bestSeed()
+            + ", \"colonyLength\": " + number(result.colonyLength())
+            + ", \"length\": " + number(result.length()) + ", \"nextSeed\": " + result.nextSeed()
+            + ", \"tour\": [" + tour + "]}";
     }
 
     /** JSON has no infinities or NaN; those become null. */

@@ -1,18 +1,16 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.AccessDeniedException;
-import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
-import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
-import java.util.List;
 
 /**
  * The jar's command: reads an instance, solves it through the native library and prints the
- * path. User mistakes end with one message and status 2; a missing library or memory, 1.
+ * path. User mistakes end with one message and status 2, before any solving; a missing library
+ * or a failed write, 1; an interruption (Ctrl-C) prints the best path so far and ends with 130.
  */
 public final class Main {
     static final int OK = 0;
@@ -23,84 +21,111 @@ public final class Main {
     }
 
     public static void main(String[] args) {
-        int status = run(args, System.out, System.err);
-        System.out.flush();
-        System.exit(status);
+        CommandIo io = new CommandIo(System.in, new FileOutputStream(FileDescriptor.out),
+            System.err, System.console() != null,
+            onInterrupt -> Runtime.getRuntime().addShutdownHook(
+                new Thread(onInterrupt, "kestro-interrupted")));
+        System.exit(run(args, io));
     }
 
-    public static int run(String[] args, PrintStream out, PrintStream err) {
+    public static int run(String[] args, CommandIo io) {
+        PrintStream err = io.err();
+        CheckedOutput out = new CheckedOutput(io.out());
         Options options;
         try {
             options = Options.parse(args);
         } catch (UsageException e) {
-            err.println("kestro: " + e.getMessage());
-            err.print(Options.USAGE);
+            err.println("kestro: " + e.getMessage() + " (see --help)");
             return USER_ERROR;
         }
-        if (options.help) {
-            out.print(Options.USAGE);
-            return OK;
+        if (options.help || options.version) {
+            out.print(options.help ? Options.USAGE : "kestro " + version() + "\n");
+            return out.flushedStatus(err);
         }
-        String file = options.inputFile;
+        OutputFile svg = options.svgFile == null ? null : new OutputFile("--svg", options.svgFile);
+        OutputFile tour = options.tourFile == null ? null
+                        : new OutputFile("--tour", options.tourFile);
+        String refusal = refusal(options, svg, tour);
+        if (refusal != null) {
+            err.println("kestro: " + refusal);
+            return USER_ERROR;
+        }
+        options.warnings().forEach(warning -> err.println("kestro: warning: " + warning));
+        return readAndSolve(options, svg, tour, out, io);
+    }
+
+    private static int readAndSolve(Options options, OutputFile svg, OutputFile tour,
+                                    CheckedOutput out, CommandIo io) {
+        PrintStream err = io.err();
+        String source = options.readsStandardInput() ? "stdin" : options.inputFile;
         Instance instance;
         try {
-            instance = InstanceReader.read(Path.of(file));
+            instance = options.readsStandardInput() ? InstanceReader.read(io.in(), source)
+                     : InstanceReader.read(Path.of(source));
         } catch (ParseException e) {
-            err.println(file + ":" + e.line() + ": " + e.getMessage());
+            err.println(source + ":" + e.line() + ": " + e.getMessage());
             return USER_ERROR;
-        } catch (IOException | InvalidPathException e) {
-            err.println(file + ": cannot read: " + reason(e));
+        } catch (IOException e) {
+            err.println(source + ": cannot read: " + OutputFile.reason(e));
+            return USER_ERROR;
+        } catch (InvalidPathException e) {
+            err.println(source + ": cannot read: not a valid file name");
+            return USER_ERROR;
+        } catch (OutOfMemoryError e) {
+            err.println(source + ": too large for the memory of this JVM; "
+                        + "give it more with -Xmx, for example java -Xmx8g -jar kestro.jar");
             return USER_ERROR;
         }
-        if (options.svgFile != null && !instance.hasCoordinates()) {
-            err.println(file + ": no node coordinates to draw with --svg");
-            return USER_ERROR;
+        if (svg != null && !instance.hasCoordinates()) {
+            err.println("kestro: warning: " + svg.describe(
+                ": not drawn, the file gives no node coordinates"));
+            svg = null;
         }
-        List<RunResult> results;
+        Report report = options.json ? new JsonReport(out, options.inputFile, instance, options)
+                      : new TextReport(out, instance, options);
+        RunLog log = new RunLog(report, out, err, instance, svg, tour);
+        io.onInterrupt().accept(() -> log.finish(true));
+        return solve(instance, options, log, err);
+    }
+
+    private static int solve(Instance instance, Options options, RunLog log, PrintStream err) {
         try {
-            results = SolverChain.run(instance, options);
+            SolverChain.run(instance, options, log);
         } catch (LibraryRefusal e) {
+            log.abandon();
             err.println("kestro: " + e.getMessage());
             return USER_ERROR;
         } catch (LinkageError e) {
+            log.abandon();
             err.println("kestro: cannot load the native solver library: " + e.getMessage());
             return FAILURE;
         } catch (OutOfMemoryError e) {
-            err.println("kestro: out of memory for " + instance.nodeCount() + " nodes: "
-                        + e.getMessage());
-            return FAILURE;
-        }
-        if (options.json) {
-            JsonReport.print(file, instance, options, results, out);
-        } else {
-            TextReport.print(results, out);
-        }
-        return writeSvg(options.svgFile, instance, results, err);
-    }
-
-    private static int writeSvg(String svgFile, Instance instance, List<RunResult> results,
-                                PrintStream err) {
-        if (svgFile == null) {
-            return OK;
-        }
-        RunResult best = results.get(SolverChain.bestIndex(results));
-        try {
-            Files.writeString(Path.of(svgFile), SvgPlot.render(instance, best),
-                              StandardCharsets.UTF_8);
-            return OK;
-        } catch (IOException | InvalidPathException e) {
-            err.println(svgFile + ": cannot write: " + reason(e));
+            log.abandon();
+            err.println("kestro: not enough memory to solve " + instance.nodeCount()
+                        + " nodes (" + e.getMessage() + "); give the JVM more with -Xmx");
             return USER_ERROR;
         }
+        return log.finish(false);
     }
 
-    private static String reason(Exception e) {
-        if (e instanceof NoSuchFileException) {
-            return "no such file";
+    /** Why the output files cannot be written, checked before anything is read or solved. */
+    private static String refusal(Options options, OutputFile svg, OutputFile tour) {
+        String input = options.readsStandardInput() ? null : options.inputFile;
+        if (svg != null && tour != null && svg.isSameFile(tour)) {
+            return "--svg and --tour name the same file, " + svg.name();
         }
-        if (e instanceof AccessDeniedException) {
-            return "permission denied";
+        for (OutputFile file : new OutputFile[] {svg, tour}) {
+            String problem = file == null ? null : file.problem(input);
+            if (problem != null) {
+                return problem;
+            }
         }
-        return e.getMessage() == null ? e.getClass().getSimpleName() : e.getMessage();
+        return null;
+    }
+
+    /** The version the build wrote into the jar's manifest. */
+    static String version() {
+        String version = Main.class.getPackage().getImplementationVersion();
+        return version == null ? "(version unknown: not run from kestro.jar)" : version;
     }
 }

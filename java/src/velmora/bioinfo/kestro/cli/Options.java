@@ -1,30 +1,43 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.util.ArrayList;
+import java.util.List;
+
 /** The command line: the nine solver settings, the seed chain, the output choices and FILE. */
 final class Options {
+    /** The operand that reads the instance from standard input. */
+    static final String STANDARD_INPUT = "-";
+
     static final String USAGE = """
         Usage: java -jar kestro.jar [options] FILE
         Finds a short open path through every node of FILE, a TSPLIB file (TYPE TSP or ATSP)
         or a plain matrix of n rows of n numbers separated by white space or commas
-        (blank lines and lines starting with # are skipped). The matrix is used as it is:
-        a step from node i to node j costs cell (j, i), and no edge returns to the start.
+        (blank lines and lines starting with # are skipped); FILE - reads standard input.
+        The matrix is used as it is: a step from node i to node j costs cell (j, i), and no
+        edge returns to the start.
+
+        Paths are printed as 0-based indices: node 1 of a TSPLIB file, or row 1 of a matrix,
+        is printed as 0. --tour writes the path with TSPLIB's own 1-based node numbers.
 
         Options (default in brackets):
           --alpha X              trail exponent, truncated to a whole number [1]
           --beta X               distance heuristic exponent [5]
-          --trailPersistence X   share of every trail kept at each update [0.5]
+          --trailPersistence X   share of every trail kept at each update, in [0, 1] [0.5]
           --depositConstant X    trail an ant lays, divided by its path length [10]
           --iterationCount N     iterations of one call [100]
           --antCount N           ants of the colony [20]
-          --initialPheromone X   trail on every edge at the start [1e-8]
-          --randomMoveRate X     chance that an ant moves uniformly at random [0.005]
+          --initialPheromone X   trail on every edge at the start, above 0 [1e-8]
+          --randomMoveRate X     chance that an ant moves uniformly at random, in [0, 1] [0.005]
           --eliteWeight X        weight of the extra trail on the best path [2]
           --seed N               seed of the first call [5489]
           --repeat K             K successive calls, each seeded by the one before [1]
           --json                 print the result as JSON
           --svg FILE             draw the best path over the node coordinates into FILE
+          --tour FILE            write the best path into FILE as a TSPLIB TOUR file
+          --version              print the version
           --help                 print this help
-        Values may also be written --name=value.
+        Values may also be written --name=value; -- ends the options. A setting outside the
+        range shown runs as the library defines it, with a warning.
         """;
 
     double alpha = 1.0;
@@ -40,51 +53,99 @@ final class Options {
     int repeat = 1;
     boolean json;
     boolean help;
+    boolean version;
     String svgFile;
+    String tourFile;
     String inputFile;
 
     static Options parse(String[] args) throws UsageException {
         Options options = new Options();
         int k = 0;
+        boolean operandsOnly = false;
         while (k < args.length) {
             String arg = args[k++];
-            if (!arg.startsWith("-")) {
+            if (operandsOnly || !arg.startsWith("-") || arg.equals(STANDARD_INPUT)) {
                 options.setInputFile(arg);
-                continue;
+            } else if (arg.equals("--")) {
+                operandsOnly = true;
+            } else if (!options.setFlag(arg)) {
+                k = options.setValue(arg, args, k);
             }
-            if (arg.equals("--help") || arg.equals("-h")) {
-                options.help = true;
-                continue;
-            }
-            if (arg.equals("--json")) {
-                options.json = true;
-                continue;
-            }
-            int equals = arg.indexOf('=');
-            String name = equals < 0 ? arg : arg.substring(0, equals);
-            String value;
-            if (!isValueOption(name)) {
-                throw new UsageException("unknown option " + arg);
-            } else if (equals >= 0) {
-                value = arg.substring(equals + 1);
-            } else if (k < args.length) {
-                value = args[k++];
-            } else {
-                throw new UsageException(name + " needs a value");
-            }
-            options.set(name, value);
         }
-        if (options.inputFile == null && !options.help) {
+        if (options.inputFile == null && !options.help && !options.version) {
             throw new UsageException("no FILE given");
         }
         return options;
+    }
+
+    /** One line per setting that the library accepts but that makes little sense. */
+    List<String> warnings() {
+        List<String> warnings = new ArrayList<>();
+        if (alpha != Math.rint(alpha)) {
+            warnings.add("--alpha " + Numbers.format(alpha) + " is truncated to "
+                         + Numbers.format(truncatedAlpha()) + ", a whole power of the trail");
+        }
+        if (!(trailPersistence >= 0.0 && trailPersistence <= 1.0)) {
+            warnings.add("--trailPersistence " + Numbers.format(trailPersistence)
+                         + " lies outside [0, 1]: trails "
+                         + (trailPersistence > 1.0 ? "grow" : "change sign")
+                         + " at every update");
+        }
+        if (!(initialPheromone > 0.0)) {
+            warnings.add("--initialPheromone " + Numbers.format(initialPheromone)
+                         + " is not above 0: the first choices weigh no trail");
+        }
+        if (!(randomMoveRate >= 0.0 && randomMoveRate <= 1.0)) {
+            warnings.add("--randomMoveRate " + Numbers.format(randomMoveRate)
+                         + " lies outside [0, 1]: "
+                         + (randomMoveRate > 1.0 ? "every move is random" : "no move is random"));
+        }
+        return warnings;
+    }
+
+    boolean readsStandardInput() {
+        return STANDARD_INPUT.equals(inputFile);
+    }
+
+    private double truncatedAlpha() {
+        return alpha < 0 ? Math.ceil(alpha) : Math.floor(alpha);
+    }
+
+    private boolean setFlag(String arg) {
+        switch (arg) {
+        case "--help", "-h" -> help = true;
+        case "--version" -> version = true;
+        case "--json" -> json = true;
+        default -> {
+            return false;
+        }
+        }
+        return true;
+    }
+
+    /** Sets the option named by {@code arg} and returns the index of the next argument. */
+    private int setValue(String arg, String[] args, int next) throws UsageException {
+        int equals = arg.indexOf('=');
+        String name = equals < 0 ? arg : arg.substring(0, equals);
+        if (!isValueOption(name)) {
+            throw new UsageException("unknown option " + arg);
+        }
+        if (equals >= 0) {
+            set(name, arg.substring(equals + 1));
+            return next;
+        }
+        if (next >= args.length) {
+            throw new UsageException(name + " needs a value");
+        }
+        set(name, args[next]);
+        return next + 1;
     }
 
     private static boolean isValueOption(String name) {
         return switch (name) {
         case "--alpha", "--beta", "--trailPersistence", "--depositConstant", "--iterationCount",
             "--antCount", "--initialPheromone", "--randomMoveRate", "--eliteWeight", "--seed",
-            "--repeat", "--svg" -> true;
+            "--repeat", "--svg", "--tour" -> true;
         default -> false;
         };
     }
@@ -92,6 +153,9 @@ final class Options {
     private void setInputFile(String file) throws UsageException {
         if (inputFile != null) {
             throw new UsageException("more than one FILE: " + inputFile + " and " + file);
+        }
+        if (file.isEmpty()) {
+            throw new UsageException("FILE is an empty name");
         }
         inputFile = file;
     }
@@ -110,6 +174,7 @@ final class Options {
         case "--seed" -> seed = whole(name, value, Long.MIN_VALUE, Long.MAX_VALUE);
         case "--repeat" -> repeat = (int) whole(name, value, 1, Integer.MAX_VALUE);
         case "--svg" -> svgFile = text(name, value);
+        case "--tour" -> tourFile = text(name, value);
         default -> throw new IllegalStateException(name);
         }
     }

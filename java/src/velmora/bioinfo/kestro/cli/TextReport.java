@@ -1,40 +1,66 @@
 package velmora.bioinfo.kestro.cli;
 
-import java.io.PrintStream;
-import java.util.List;
+/**
+ * Human-readable output. A single call prints its path, length and next seed; with --repeat each
+ * call prints a line and its path as it finishes, and the best follows at the end.
+ */
+final class TextReport implements Report {
+    private final CheckedOutput out;
+    private final Instance instance;
+    private final Options options;
 
-/** Human-readable output: the path, its length and the next seed of every call. */
-final class TextReport {
-    private TextReport() {
+    TextReport(CheckedOutput out, Instance instance, Options options) {
+        this.out = out;
+        this.instance = instance;
+        this.options = options;
     }
 
-    static void print(List<RunResult> results, PrintStream out) {
-        if (results.size() == 1) {
-            RunResult only = results.get(0);
-            out.println("tour: " + nodes(only.tour()));
-            out.println("length: " + Numbers.format(only.length()));
-            out.println("next seed: " + only.nextSeed());
+    @Override
+    public void begin() {
+        out.println(instance.name() + ": " + instance.nodeCount() + " nodes, printed as 0-based "
+                    + "indices (node 1 of the file is 0)");
+    }
+
+    @Override
+    public void runFinished(RunResult result) {
+        if (options.repeat > 1) {
+            out.println(runLine(result));
+            out.println(tourLine(result));
+        }
+    }
+
+    @Override
+    public void end(RunResult best, int runsFinished, boolean interrupted) {
+        if (interrupted) {
+            out.println("interrupted: " + runsFinished + " of " + options.repeat
+                        + (options.repeat == 1 ? " run" : " runs") + " finished");
+        }
+        if (best == null) {
             return;
         }
-        for (int k = 0; k < results.size(); k++) {
-            RunResult run = results.get(k);
-            out.println("run " + (k + 1) + ": seed " + run.seed() + ", length "
-                + Numbers.format(run.length()) + ", next seed " + run.nextSeed());
-            out.println("tour: " + nodes(run.tour()));
+        if (options.repeat == 1) {
+            printSingle(best);
+        } else {
+            out.println("best: run " + best.run() + ", length " + Numbers.format(best.length()));
+            out.println(tourLine(best));
         }
-        int best = SolverChain.bestIndex(results);
-        out.println("best: run " + (best + 1) + ", length "
-            + Numbers.format(results.get(best).length()));
-        out.println("tour: " + nodes(results.get(best).tour()));
     }
 
-    private static String nodes(int[] tour) {
-        StringBuilder text = new StringBuilder();
-        for (int node : tour) {
-            if (text.length() > 0) {
-                text.append(' ');
-            }
-            text.append(node);
+    private void printSingle(RunResult result) {
+        out.println(tourLine(result));
+        out.println("length: " + Numbers.format(result.length()));
+        out.println("next seed: " + result.nextSeed());
+    }
+
+    private String runLine(RunResult result) {
+        return "run " + result.run() + ": seed " + result.seed() + ", length "
+            + Numbers.format(result.length()) + ", next seed " + result.nextSeed();
+    }
+
+    private static String tourLine(RunResult result) {
+        StringBuilder text = new StringBuilder("tour:");
+        for (int node : result.tour()) {
+            text.append(' ').append(node);
         }
         return text.toString();
     }

@@ -3,16 +3,15 @@ package velmora.bioinfo.kestro.cli;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Arrays;
 import java.util.List;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import java.util.stream.IntStream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -20,18 +19,18 @@ import org.junit.jupiter.params.provider.CsvSource;
 
 /** The command through the real native library, on the bundled examples. */
 class EndToEndTest {
-    private static final Path EXAMPLES = Path.of(System.getProperty("kestro.examples", "examples"));
-    private static final Pattern RUN_LINE =
+    static final Path EXAMPLES = Path.of(System.getProperty("kestro.examples", "examples"));
+    static final Pattern RUN_LINE =
         Pattern.compile("run (\\d+): seed (\\d+), length (\\S+), next seed (\\d+)");
 
     @TempDir
     Path folder;
 
-    private static String example(String name) {
+    static String example(String name) {
         return EXAMPLES.resolve(name).toString();
     }
 
-    private static int[] tourOf(String line) {
+    static int[] tourOf(String line) {
         assertTrue(line.startsWith("tour: "), line);
         return Arrays.stream(line.substring(6).split(" ")).mapToInt(Integer::parseInt).toArray();
     }
@@ -42,6 +41,12 @@ class EndToEndTest {
             length += instance.distance(tour[k], tour[k - 1]);
         }
         return length;
+    }
+
+    private static void assertPermutation(int n, int[] tour) {
+        int[] sorted = tour.clone();
+        Arrays.sort(sorted);
+        assertArrayEquals(IntStream.range(0, n).toArray(), sorted);
     }
 
     @ParameterizedTest
@@ -61,15 +66,14 @@ class EndToEndTest {
 
         assertEquals(0, outcome.status(), outcome.err());
         List<String> lines = outcome.out().lines().toList();
-        assertEquals(3, lines.size(), outcome.out());
-        int[] tour = tourOf(lines.get(0));
-        int[] sorted = tour.clone();
-        Arrays.sort(sorted);
-        assertArrayEquals(java.util.stream.IntStream.range(0, instance.nodeCount()).toArray(),
-                          sorted);
-        assertEquals("length: " + Numbers.format(optimum), lines.get(1));
+        assertEquals(4, lines.size(), outcome.out());
+        assertEquals(instance.name() + ": " + instance.nodeCount() + " nodes, printed as 0-based "
+                     + "indices (node 1 of the file is 0)", lines.get(0));
+        int[] tour = tourOf(lines.get(1));
+        assertPermutation(instance.nodeCount(), tour);
+        assertEquals("length: " + Numbers.format(optimum), lines.get(2));
         assertEquals(optimum, measure(instance, tour));
-        assertTrue(lines.get(2).matches("next seed: \\d+"), lines.get(2));
+        assertTrue(lines.get(3).matches("next seed: \\d+"), lines.get(3));
     }
 
     @Test
@@ -78,13 +82,13 @@ class EndToEndTest {
                                               example("random200.tsp"));
         assertEquals(0, chain.status(), chain.err());
         List<String> lines = chain.out().lines().toList();
-        assertEquals(8, lines.size(), chain.out());
+        assertEquals(9, lines.size(), chain.out());
         long expectedSeed = 5489;
         double bestLength = Double.MAX_VALUE;
         int bestRun = 0;
         for (int k = 0; k < 3; k++) {
-            Matcher run = RUN_LINE.matcher(lines.get(2 * k));
-            assertTrue(run.matches(), lines.get(2 * k));
+            Matcher run = RUN_LINE.matcher(lines.get(1 + 2 * k));
+            assertTrue(run.matches(), lines.get(1 + 2 * k));
             assertEquals(expectedSeed, Long.parseLong(run.group(2)));
             expectedSeed = Long.parseLong(run.group(4));
             double length = Double.parseDouble(run.group(3));
@@ -94,76 +98,92 @@ class EndToEndTest {
             }
         }
         assertEquals("best: run " + bestRun + ", length " + Numbers.format(bestLength),
-                     lines.get(6));
-        assertEquals(lines.get(2 * bestRun - 1), lines.get(7));
+                     lines.get(7));
+        assertEquals(lines.get(2 * bestRun), lines.get(8));
 
-        Matcher second = RUN_LINE.matcher(lines.get(2));
+        Matcher second = RUN_LINE.matcher(lines.get(3));
         assertTrue(second.matches());
         MainTest.Outcome replay = MainTest.run("--seed", second.group(2), "--iterationCount",
                                                "2", example("random200.tsp"));
-        assertEquals(List.of(lines.get(3), "length: " + second.group(3),
+        assertEquals(List.of(lines.get(4), "length: " + second.group(3),
                              "next seed: " + second.group(4)),
-                     replay.out().lines().toList());
+                     replay.out().lines().skip(1).toList());
     }
 
     @Test
-    void jsonCarriesEveryRunAndTheBest() {
+    void jsonStreamsEveryRunOnItsOwnLineThenTheBest() {
         MainTest.Outcome outcome = MainTest.run("--json", "--repeat", "2", example("asym8.atsp"));
         assertEquals(0, outcome.status(), outcome.err());
         String json = outcome.out();
         assertTrue(json.startsWith("{\n  \"file\": \"" + example("asym8.atsp") + "\""), json);
-        assertTrue(json.contains("\"name\": \"asym8\""), json);
-        assertTrue(json.contains("\"nodeCount\": 8"), json);
+        assertTrue(json.contains("\n  \"name\": \"asym8\",\n  \"nodeCount\": 8,\n"
+                                 + "  \"nodeNumbering\": \"0-based: tour entry i is node i + 1 "
+                                 + "of the file\",\n"), json);
         assertTrue(json.contains("\"iterationCount\": 100, \"antCount\": 20, "
                                  + "\"initialPheromone\": 1.0E-8"), json);
-        assertTrue(json.matches("(?s).*\"runs\": \\[\n    \\{\"run\": 1, \"seed\": 5489, "
-                                + "\"length\": \\d+, \"nextSeed\": \\d+, "
-                                + "\"tour\": \\[[0-7, ]+\\]\\},"
-                                + "\n    \\{\"run\": 2, .*\n  \\],\n  \"best\": \\{\"run\": [12], "
-                                + ".*\\}\n\\}\n"), json);
+        String run = "\\{\"run\": %s, \"seed\": \\d+, \"startsRun\": 1, \"bestSeed\": \\d+, "
+            + "\"colonyLength\": (\\d+), \"length\": \\1, \"nextSeed\": \\d+, "
+            + "\"tour\": \\[[0-7, ]+\\]\\}";
+        assertTrue(json.matches("(?s).*\"runs\": \\[\n    " + run.formatted("1") + ",\n    "
+                                + run.formatted("2").replace("\\1", "\\2")
+                                + "\n  \\],\n  \"runsFinished\": 2,\n  \"interrupted\": false,"
+                                + "\n  \"best\": \\{\"run\": [12], .*\\}\n\\}\n"), json);
     }
 
     @Test
-    void refusedSettingPrintsTheLibraryMessage() {
-        MainTest.Outcome outcome = MainTest.run("--antCount", "0", example("line10.tsp"));
-        assertEquals(2, outcome.status());
-        assertEquals("", outcome.out());
-        assertEquals(1, outcome.err().lines().count(), outcome.err());
-        assertTrue(outcome.err().startsWith("kestro: ") && outcome.err().contains("antCount"),
-                   outcome.err());
+    void refusedSettingPrintsTheLibraryMessageAndNothingElse() {
+        for (String format : new String[] {"--repeat=1", "--json"}) {
+            MainTest.Outcome outcome = MainTest.run(format, "--antCount", "0",
+                                                    example("line10.tsp"));
+            assertEquals(2, outcome.status());
+            assertEquals("", outcome.out());
+            assertEquals(1, outcome.err().lines().count(), outcome.err());
+            assertTrue(outcome.err().startsWith("kestro: ") && outcome.err().contains("antCount"),
+                       outcome.err());
+        }
     }
 
     @Test
-    void svgDrawsTheBestPathThroughEveryNode() throws IOException {
+    void svgShowsCaptionLegendArrowsAndLabelsAlongTheBestPath() throws IOException {
         Path svg = folder.resolve("grid.svg");
         MainTest.Outcome outcome = MainTest.run("--svg", svg.toString(), example("grid20.tsp"));
         assertEquals(0, outcome.status(), outcome.err());
         String drawing = Files.readString(svg);
         assertTrue(drawing.startsWith("<svg xmlns=\"http://www.w3.org/2000/svg\""), drawing);
-        Matcher points = Pattern.compile("points=\"([^\"]*)\"").matcher(drawing);
-        assertTrue(points.find());
-        assertEquals(20, points.group(1).split(" ").length);
-        assertEquals(20, drawing.split("<circle ").length - 1);
+        assertTrue(drawing.contains(">grid20: 20 nodes, open path of length 190, seed 5489</text>"),
+                   drawing);
+        assertTrue(drawing.contains(">start</text>") && drawing.contains(">end</text>")
+                   && drawing.contains(">direction</text>"), drawing);
+        assertEquals(19 + 2, count(drawing, "<path d=\"M"),
+                     "a path per step, the legend's arrow and the arrowhead");
+        assertEquals(20 + 2, count(drawing, "<circle cx=\""),
+                     "every node and the legend's two markers");
+        for (int label = 1; label <= 20; label++) {
+            assertTrue(drawing.contains("\">" + label + "</text>"), "label " + label);
+        }
         assertTrue(drawing.endsWith("</svg>\n"));
     }
 
+    private static int count(String text, String part) {
+        return text.split(Pattern.quote(part), -1).length - 1;
+    }
+
     @Test
-    void jarRunsAsACommandAndReportsBadFilesWithoutAStackTrace()
-        throws IOException, InterruptedException {
-        String jar = System.getProperty("kestro.jar");
-        assumeTrue(jar != null, "kestro.jar is not set");
-        String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
+    void tourFileReadsBackAsThePrintedPathInTsplibNumbers() throws IOException {
+        Path tourFile = folder.resolve("circle.tour");
+        MainTest.Outcome outcome = MainTest.run("--tour", tourFile.toString(),
+                                                example("circle12.tsp"));
+        assertEquals(0, outcome.status(), outcome.err());
+        int[] printed = tourOf(outcome.out().lines().toList().get(1));
 
-        Process good = new ProcessBuilder(java, "-jar", jar, example("line10.tsp")).start();
-        String out = new String(good.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(0, good.waitFor());
-        assertTrue(out.startsWith("tour: ") && out.contains("\nlength: 81\n"), out);
-
-        Path bad = folder.resolve("bad.txt");
-        Files.writeString(bad, "0 1\n1\n");
-        Process refused = new ProcessBuilder(java, "-jar", jar, bad.toString()).start();
-        String err = new String(refused.getErrorStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(2, refused.waitFor());
-        assertEquals(bad + ":2: row has 1 numbers, expected 2 (one per row of the matrix)\n", err);
+        List<String> lines = Files.readAllLines(tourFile);
+        assertEquals("NAME : circle12.tour", lines.get(0));
+        assertTrue(lines.get(1).startsWith("COMMENT : open path of length 572"), lines.get(1));
+        assertEquals(List.of("TYPE : TOUR", "DIMENSION : 12", "TOUR_SECTION"),
+                     lines.subList(2, 5));
+        int end = lines.indexOf("-1");
+        int[] ids = lines.subList(5, end).stream().mapToInt(Integer::parseInt).toArray();
+        assertArrayEquals(Arrays.stream(printed).map(node -> node + 1).toArray(), ids);
+        assertEquals(List.of("EOF"), lines.subList(end + 1, lines.size()));
     }
 }

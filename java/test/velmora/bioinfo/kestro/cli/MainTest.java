@@ -3,16 +3,20 @@ package velmora.bioinfo.kestro.cli;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
 
-/** The command's refusals, all decided before the native library is needed. */
+/** The command's refusals and messages, in this JVM, with the interruption hook not installed. */
 class MainTest {
     @TempDir
     Path folder;
@@ -21,12 +25,21 @@ class MainTest {
     }
 
     static Outcome run(String... args) {
+        return runWithInput("", args);
+    }
+
+    static Outcome runWithInput(String input, String... args) {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         ByteArrayOutputStream err = new ByteArrayOutputStream();
-        int status = Main.run(args, new PrintStream(out, true, StandardCharsets.UTF_8),
-                              new PrintStream(err, true, StandardCharsets.UTF_8));
+        int status = Main.run(args, io(input, out, err));
         return new Outcome(status, out.toString(StandardCharsets.UTF_8),
                            err.toString(StandardCharsets.UTF_8));
+    }
+
+    private static CommandIo io(String input, OutputStream out, ByteArrayOutputStream err) {
+        return new CommandIo(new ByteArrayInputStream(input.getBytes(StandardCharsets.UTF_8)),
+                             out, new PrintStream(err, true, StandardCharsets.UTF_8), false,
+                             onInterrupt -> { });
     }
 
     private String file(String name, String text) throws IOException {
@@ -36,21 +49,23 @@ class MainTest {
     }
 
     @Test
-    void helpPrintsTheUsageAndSucceeds() {
+    void helpPrintsTheUsageAndSaysHowNodesAreNumbered() {
         Outcome outcome = run("--help");
         assertEquals(0, outcome.status());
         assertTrue(outcome.out().startsWith("Usage: java -jar kestro.jar [options] FILE\n"));
         assertTrue(outcome.out().contains("--trailPersistence X"));
+        assertTrue(outcome.out().contains("Paths are printed as 0-based indices: node 1 of a "
+                                          + "TSPLIB file"), outcome.out());
         assertEquals("", outcome.err());
     }
 
     @Test
-    void badOptionPrintsTheReasonAndTheUsage() {
+    void badOptionPrintsOneLinePointingToHelp() {
         Outcome outcome = run("--alpha", "x", "in.tsp");
         assertEquals(2, outcome.status());
         assertEquals("", outcome.out());
-        assertTrue(outcome.err().startsWith("kestro: --alpha needs a finite number, not 'x'\n"
-                                            + "Usage: "), outcome.err());
+        assertEquals("kestro: --alpha needs a finite number, not 'x' (see --help)\n",
+                     outcome.err());
     }
 
     @Test
@@ -61,6 +76,8 @@ class MainTest {
         assertEquals(2, outcome.status());
         assertEquals(bad + ":6: coordinate 'x' is not a finite number\n", outcome.err());
         assertEquals("", outcome.out());
+        assertEquals("stdin:2: row has 1 numbers, expected 2 (one per row of the matrix)\n",
+                     runWithInput("0 1\n1\n", "-").err());
     }
 
     @Test
@@ -71,12 +88,101 @@ class MainTest {
         assertEquals(missing + ": cannot read: no such file\n", outcome.err());
     }
 
-    @Test
-    void svgOfAnInstanceWithoutCoordinatesIsRefusedBeforeSolving() throws IOException {
-        String matrix = file("m.txt", "0 1\n1 0\n");
-        Outcome outcome = run("--svg", folder.resolve("o.svg").toString(), matrix);
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {
+        "--svg  | missing/o.svg | : the folder FOLDER/missing does not exist",
+        "--tour | in.txt/o.tour | : FOLDER/in.txt is not a folder",
+        "--svg  | .             | ' is a folder'",
+        "--tour | in.txt        | ' is the input file, which would be overwritten'",
+        "--svg  | link.txt      | ' is the input file, which would be overwritten'",
+    })
+    void unusableOutputFileIsRefusedBeforeReadingOrSolving(String option, String name,
+                                                           String problem) throws IOException {
+        String input = file("in.txt", "0 1\n1 0\n");
+        Files.createSymbolicLink(folder.resolve("link.txt"), Path.of(input));
+        String target = folder.resolve(name).toString();
+
+        Outcome outcome = run(option, target, input);
+
         assertEquals(2, outcome.status());
-        assertEquals(matrix + ": no node coordinates to draw with --svg\n", outcome.err());
-        assertTrue(Files.notExists(folder.resolve("o.svg")));
+        assertEquals("", outcome.out());
+        assertEquals("kestro: " + option + " " + target
+                     + problem.replace("FOLDER", folder.toString()) + "\n", outcome.err());
+    }
+
+    @Test
+    void svgAndTourNamingOneFileAreRefused() throws IOException {
+        String input = file("in.txt", "0 1\n1 0\n");
+        String target = folder.resolve("out").toString();
+        Outcome outcome = run("--svg", target, "--tour", target, input);
+        assertEquals(2, outcome.status());
+        assertEquals("kestro: --svg and --tour name the same file, " + target + "\n",
+                     outcome.err());
+    }
+
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {
+        "--alpha=2.5              | --alpha 2.5 is truncated to 2, a whole power of the trail",
+        "--alpha=-0.5             | --alpha -0.5 is truncated to 0, a whole power of the trail",
+        "--randomMoveRate=1.5     | --randomMoveRate 1.5 lies outside [0, 1]: every move is "
+            + "random",
+        "--randomMoveRate=-1      | --randomMoveRate -1 lies outside [0, 1]: no move is random",
+        "--trailPersistence=2     | --trailPersistence 2 lies outside [0, 1]: trails grow at "
+            + "every update",
+        "--trailPersistence=-0.5  | --trailPersistence -0.5 lies outside [0, 1]: trails change "
+            + "sign at every update",
+        "--initialPheromone=0     | --initialPheromone 0 is not above 0: the first choices "
+            + "weigh no trail",
+    })
+    void settingOutsideItsRangeWarnsAndStillRuns(String option, String warning)
+        throws IOException {
+        Outcome outcome = run(option, file("m.txt", "0 1 2\n1 0 1\n2 1 0\n"));
+        assertEquals(0, outcome.status(), outcome.err());
+        assertEquals("kestro: warning: " + warning + "\n", outcome.err());
+        assertTrue(outcome.out().contains("\nlength: "), outcome.out());
+    }
+
+    @Test
+    void svgOfAnInstanceWithoutCoordinatesWarnsDrawsNothingAndSolves() throws IOException {
+        String matrix = file("m.txt", "0 1\n1 0\n");
+        String svg = folder.resolve("o.svg").toString();
+        Outcome outcome = run("--svg", svg, matrix);
+        assertEquals(0, outcome.status(), outcome.err());
+        assertEquals("kestro: warning: --svg " + svg
+                     + ": not drawn, the file gives no node coordinates\n", outcome.err());
+        assertTrue(outcome.out().contains("\nlength: 1\n"), outcome.out());
+        assertTrue(Files.notExists(Path.of(svg)));
+    }
+
+    @Test
+    void standardInputAndOperandsAfterDoubleDash() throws IOException {
+        Outcome piped = runWithInput("0 4\n4 0\n", "-");
+        assertEquals(0, piped.status(), piped.err());
+        assertTrue(piped.out().startsWith("stdin: 2 nodes, printed as 0-based indices"),
+                   piped.out());
+
+        Files.writeString(folder.resolve("-m.txt"), "0 4\n4 0\n");
+        Outcome dashed = run("--", folder.resolve("-m.txt").toString());
+        assertEquals(0, dashed.status(), dashed.err());
+        assertTrue(dashed.out().contains("\nlength: 4\n"), dashed.out());
+    }
+
+    @Test
+    void lostStandardOutputIsOneLineAndStatusOne() throws IOException {
+        OutputStream full = new OutputStream() {
+            @Override
+            public void write(int b) throws IOException {
+                throw new IOException("No space left on device");
+            }
+        };
+        ByteArrayOutputStream err = new ByteArrayOutputStream();
+        String matrix = file("m.txt", "0 1\n1 0\n");
+        for (String[] args : new String[][] {{matrix}, {"--json", "--repeat", "3", matrix},
+                                             {"--help"}}) {
+            err.reset();
+            assertEquals(1, Main.run(args, io("", full, err)));
+            assertEquals("kestro: cannot write standard output: No space left on device\n",
+                         err.toString(StandardCharsets.UTF_8));
+        }
     }
 }

@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.util.List;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
@@ -27,7 +28,9 @@ class OptionsTest {
         assertEquals(1, options.repeat);
         assertFalse(options.json);
         assertNull(options.svgFile);
+        assertNull(options.tourFile);
         assertEquals("in.tsp", options.inputFile);
+        assertEquals(List.of(), options.warnings());
     }
 
     @Test
@@ -36,7 +39,7 @@ class OptionsTest {
             "--trailPersistence", "0.25", "--depositConstant", "3e2", "--iterationCount", "7",
             "--antCount=0", "--initialPheromone", "0.125", "--randomMoveRate", "0",
             "--eliteWeight", "-3", "--seed", "-1", "--repeat", "4", "--json", "--svg", "o.svg",
-            "in.tsp"});
+            "--tour=o.tour", "in.tsp"});
         assertEquals(2.5, options.alpha);
         assertEquals(-1.0, options.beta);
         assertEquals(0.25, options.trailPersistence);
@@ -50,12 +53,22 @@ class OptionsTest {
         assertEquals(4, options.repeat);
         assertTrue(options.json);
         assertEquals("o.svg", options.svgFile);
+        assertEquals("o.tour", options.tourFile);
         assertEquals("in.tsp", options.inputFile);
     }
 
     @Test
-    void helpNeedsNoFile() throws UsageException {
+    void helpAndVersionNeedNoFile() throws UsageException {
         assertTrue(Options.parse(new String[] {"--help"}).help);
+        assertTrue(Options.parse(new String[] {"--version"}).version);
+    }
+
+    @Test
+    void dashIsStandardInputAndDoubleDashEndsTheOptions() throws UsageException {
+        assertTrue(Options.parse(new String[] {"--json", "-"}).readsStandardInput());
+        Options options = Options.parse(new String[] {"--json", "--", "--seed"});
+        assertEquals("--seed", options.inputFile);
+        assertTrue(options.json);
     }
 
     @ParameterizedTest
@@ -72,6 +85,8 @@ class OptionsTest {
         "--seed 9223372036854775808 a  | --seed needs a whole number",
         "--repeat 0 in.tsp             | --repeat needs a whole number in 1..",
         "--svg= in.tsp                 | --svg needs a file name",
+        "--tour in.tsp                 | no FILE given",
+        "-- a.tsp --json               | more than one FILE: a.tsp and --json",
         "a.tsp b.tsp                   | more than one FILE: a.tsp and b.tsp",
         "--json                        | no FILE given",
     })
