@@ -66,8 +66,8 @@ final class SvgPlot {
         if (result.colonyLength() != result.length()) {
             length += " (colony " + Numbers.format(result.colonyLength()) + ")";
         }
-        return instance.name() + ": " + instance.nodeCount() + " nodes, open path of length "
-            + length + ", seed " + result.bestSeed();
+        return Printable.of(instance.name()) + ": " + instance.nodeCount()
+            + " nodes, open path of length " + length + ", seed " + result.bestSeed();
     }
 
     private void drawCaption() {
@@ -146,10 +146,9 @@ final class SvgPlot {
         return String.format(Locale.ROOT, pattern, values);
     }
 
-    /** XML text: markup characters escaped, control characters (invalid in XML) replaced. */
+    /** XML text: markup characters escaped. */
     private static String escape(String text) {
-        return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-            .replaceAll("\\p{Cntrl}", "?");
+        return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
     }
 
     private static double min(double[] values) {

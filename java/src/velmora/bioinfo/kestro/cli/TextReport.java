@@ -17,7 +17,7 @@ final class TextReport implements Report {
 
     @Override
     public void begin() {
-        out.println(instance.name() + ": " + instance.nodeCount() + " nodes, printed as 0-based "
+        out.println(Printable.of(instance.name()) + ": " + instance.nodeCount() + " nodes, printed as 0-based "
                     + "indices (node 1 of the file is 0)");
     }
 

@@ -7,7 +7,7 @@ final class TourFile {
 
     static String render(Instance instance, RunResult result) {
         StringBuilder text = new StringBuilder();
-        text.append("NAME : ").append(instance.name()).append(".tour\n");
+        text.append("NAME : ").append(Printable.of(instance.name())).append(".tour\n");
         text.append("COMMENT : open path of length ").append(Numbers.format(result.length()))
             .append(" (no edge back to the start), found by kestro from seed ")
             .append(result.bestSeed()).append('\n');
