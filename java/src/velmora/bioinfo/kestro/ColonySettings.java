@@ -273,7 +273,7 @@ public final class ColonySettings {
      * @throws OutOfMemoryError if the colony does not fit into memory
      */
     public OpenPath solve(double[] distances, long seed) {
-        return run(distances, DistanceMatrix.nodeCount(distances), seed);
+        return run(distances, MatrixArguments.nodeCount(distances), seed);
     }
 
     /**
@@ -290,7 +290,7 @@ public final class ColonySettings {
      * @throws OutOfMemoryError if the colony does not fit into memory
      */
     public OpenPath solve(double[][] distances, long seed) {
-        return run(DistanceMatrix.rowMajor(distances), distances.length, seed);
+        return run(MatrixArguments.rowMajor(distances), distances.length, seed);
     }
 
     private OpenPath run(double[] distances, int n, long seed) {

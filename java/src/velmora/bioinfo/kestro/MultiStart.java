@@ -109,7 +109,7 @@ public final class MultiStart {
      *     above 0, or a start fails with it
      */
     public MultiStartResult solve(double[] distances, long seed) {
-        DistanceMatrix.nodeCount(distances);
+        MatrixArguments.nodeCount(distances);
         MultiStartRun run = new MultiStartRun(start -> runStart(distances, start, seed), starts,
                 limitNanos, listener);
         StartResult best = run.runOn(threads);

@@ -2,12 +2,15 @@ package velmora.bioinfo.kestro;
 
 import java.util.Objects;
 
-/** The checks and conversions that turn a caller's distance matrix into findBestTour's form. */
-final class DistanceMatrix {
+/**
+ * The checks of a caller's distance matrix, and its conversion to the row-major form that
+ * findBestTour takes.
+ */
+final class MatrixArguments {
     /** The longest array that every common JVM can allocate. */
     private static final int MAX_ARRAY_LENGTH = Integer.MAX_VALUE - 8;
 
-    private DistanceMatrix() {}
+    private MatrixArguments() {}
 
     /**
      * The node count n of a row-major n x n matrix.
