@@ -19,6 +19,9 @@ public record OpenPath(int[] tour, double length, long nextSeed) {
     /**
      * A path holding a copy of {@code tour}.
      *
+     * @param tour the node indices in path order
+     * @param length the path's length
+     * @param nextSeed the seed for a next run
      * @throws NullPointerException if {@code tour} is null
      */
     public OpenPath {
