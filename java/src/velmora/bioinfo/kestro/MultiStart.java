@@ -18,23 +18,25 @@ import java.util.function.Consumer;
  *
  * <pre>{@code
  * MultiStartResult result = new MultiStart(ColonySettings.defaults(), 8, 8)
- *         .withTimeLimit(Duration.ofSeconds(10))
+ *         .improving(1000)
  *         .solve(distances, 5489L);
  * OpenPath best = result.best().path();
  * }</pre>
  */
 public final class MultiStart {
+    private static final int NOT_IMPROVING = -1;
     private static final Consumer<StartResult> NO_LISTENER = result -> {};
 
     private final ColonySettings settings;
     private final int starts;
     private final int threads;
+    private final int kicks;
     private final long limitNanos;
     private final Consumer<StartResult> listener;
 
     /**
-     * A multi-start of {@code starts} colony runs on {@code threads} threads, without time
-     * limit or listener.
+     * A multi-start of {@code starts} colony runs on {@code threads} threads, without
+     * improvement, time limit or listener.
      *
      * @param settings the settings of every colony run
      * @param starts the number of runs, at least 1
@@ -45,16 +47,34 @@ public final class MultiStart {
      */
     public MultiStart(ColonySettings settings, int starts, int threads) {
         this(Objects.requireNonNull(settings, "settings"), atLeastOne("starts", starts),
-                atLeastOne("threads", threads), Long.MAX_VALUE, NO_LISTENER);
+                atLeastOne("threads", threads), NOT_IMPROVING, Long.MAX_VALUE, NO_LISTENER);
     }
 
-    private MultiStart(ColonySettings settings, int starts, int threads, long limitNanos,
-            Consumer<StartResult> listener) {
+    private MultiStart(ColonySettings settings, int starts, int threads, int kicks,
+            long limitNanos, Consumer<StartResult> listener) {
         this.settings = settings;
         this.starts = starts;
         this.threads = threads;
+        this.kicks = kicks;
         this.limitNanos = limitNanos;
         this.listener = listener;
+    }
+
+    /**
+     * A copy that improves each start's path with {@link PathImprover}: with {@code kicks} = 0
+     * by {@link PathImprover#improve(double[], int[])}, otherwise by
+     * {@link PathImprover#improve(double[], int[], int, long)} with {@code kicks} rounds and
+     * the start's seed. The best start is then chosen by the improved lengths.
+     *
+     * @param kicks the number of perturbation rounds after the local search, 0 for none
+     * @return the improving copy
+     * @throws IllegalArgumentException if {@code kicks} is negative
+     */
+    public MultiStart improving(int kicks) {
+        if (kicks < 0) {
+            throw new IllegalArgumentException("kicks must not be negative, got " + kicks);
+        }
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, listener);
     }
 
     /**
@@ -72,7 +92,7 @@ public final class MultiStart {
         if (limit.isNegative()) {
             throw new IllegalArgumentException("limit must not be negative, got " + limit);
         }
-        return new MultiStart(settings, starts, threads, saturatedNanos(limit), listener);
+        return new MultiStart(settings, starts, threads, kicks, saturatedNanos(limit), listener);
     }
 
     /**
@@ -86,7 +106,7 @@ public final class MultiStart {
      * @throws NullPointerException if {@code onFinish} is null
      */
     public MultiStart withListener(Consumer<StartResult> onFinish) {
-        return new MultiStart(settings, starts, threads, limitNanos,
+        return new MultiStart(settings, starts, threads, kicks, limitNanos,
                 Objects.requireNonNull(onFinish, "onFinish"));
     }
 
@@ -119,7 +139,17 @@ public final class MultiStart {
     private StartResult runStart(double[] distances, int start, long firstSeed) {
         long seed = firstSeed + start;
         OpenPath colony = settings.solve(distances, seed);
-        return new StartResult(start, seed, colony.length(), colony);
+        return new StartResult(start, seed, colony.length(), improved(distances, colony, seed));
+    }
+
+    private OpenPath improved(double[] distances, OpenPath colony, long seed) {
+        if (kicks == NOT_IMPROVING) {
+            return colony;
+        }
+        int[] tour = colony.tour();
+        double length = kicks == 0 ? PathImprover.improve(distances, tour)
+                : PathImprover.improve(distances, tour, kicks, seed);
+        return new OpenPath(tour, length, colony.nextSeed());
     }
 
     private static int atLeastOne(String name, int value) {

@@ -8,7 +8,9 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import java.time.Duration;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Comparator;
 import java.util.List;
+import java.util.SplittableRandom;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.Consumer;
 import java.util.stream.IntStream;
@@ -53,6 +55,31 @@ class MultiStartTest {
     void theAnswerDoesNotDependOnTheNumberOfThreads(int starts, int threads) {
         assertEquals(new MultiStart(QUICK, starts, 1).solve(DISTANCES, SEED),
                 new MultiStart(QUICK, starts, threads).solve(DISTANCES, SEED));
+    }
+
+    @ParameterizedTest
+    @CsvSource({"0", "40"})
+    void improvingStartsAreImprovedWithTheirOwnSeedAndRankedByTheImprovedLength(int kicks) {
+        double[] plane = euclidean(40);
+        List<StartResult> finished = new ArrayList<>();
+
+        MultiStartResult result = new MultiStart(QUICK, 6, 3).improving(kicks)
+                .withListener(finished::add).solve(plane, SEED);
+
+        for (StartResult start : finished) {
+            OpenPath colony = QUICK.solve(plane, start.seed());
+            int[] tour = colony.tour();
+            double length = kicks == 0 ? PathImprover.improve(plane, tour)
+                    : PathImprover.improve(plane, tour, kicks, start.seed());
+            assertEquals(colony.length(), start.colonyLength());
+            assertEquals(new OpenPath(tour, length, colony.nextSeed()), start.path());
+        }
+        assertTrue(finished.stream().anyMatch(s -> s.path().length() < s.colonyLength()));
+        StartResult shortest = finished.stream()
+                .min(Comparator.comparingDouble((StartResult s) -> s.path().length())
+                        .thenComparingInt(StartResult::start)).orElseThrow();
+        assertEquals(shortest, result.best());
+        assertEquals(result, new MultiStart(QUICK, 6, 1).improving(kicks).solve(plane, SEED));
     }
 
     @Test
@@ -161,6 +188,8 @@ class MultiStartTest {
                         "threads must be at least 1, got -2", () -> new MultiStart(QUICK, 1, -2)),
                 bad("null settings", NullPointerException.class, "settings",
                         () -> new MultiStart(null, 1, 1)),
+                bad("negative kicks", IllegalArgumentException.class,
+                        "kicks must not be negative, got -1", () -> valid.improving(-1)),
                 bad("negative time limit", IllegalArgumentException.class,
                         "limit must not be negative, got PT-1S",
                         () -> valid.withTimeLimit(Duration.ofSeconds(-1))),
@@ -197,6 +226,20 @@ class MultiStartTest {
 
         assertTrue(result.startsRun() >= 1);
         assertEquals(QUICK.solve(DISTANCES, SEED), unlimited.solve(DISTANCES, SEED).best().path());
+    }
+
+    /** n random points in the unit square and their Euclidean distances. */
+    private static double[] euclidean(int n) {
+        SplittableRandom random = new SplittableRandom(n);
+        double[] x = random.doubles(n).toArray();
+        double[] y = random.doubles(n).toArray();
+        double[] distances = new double[n * n];
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < n; j++) {
+                distances[i * n + j] = Math.hypot(x[i] - x[j], y[i] - y[j]);
+            }
+        }
+        return distances;
     }
 
     private static List<String> workerThreads() {
