@@ -38,6 +38,11 @@ final class JsonReport implements Report {
         json.append(", \"eliteWeight\": ").append(number(options.eliteWeight));
         json.append(", \"seed\": ").append(options.seed);
         json.append(", \"repeat\": ").append(options.repeat);
+        json.append(", \"starts\": ").append(options.starts);
+        json.append(", \"improve\": ").append(options.improve);
+        json.append(", \"kicks\": ").append(options.kicks);
+        json.append(", \"timeLimit\": ")
+            .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");
         json.append(",\n  \"runs\": [");
         out.print(json.toString());

@@ -85,12 +85,13 @@ public final class Main {
                       : new TextReport(out, instance, options);
         RunLog log = new RunLog(report, out, err, instance, svg, tour);
         io.onInterrupt().accept(() -> log.finish(true));
-        return solve(instance, options, log, err);
+        return solve(instance, options, log, new Progress(err, options, io.errIsTerminal()), err);
     }
 
-    private static int solve(Instance instance, Options options, RunLog log, PrintStream err) {
+    private static int solve(Instance instance, Options options, RunLog log, Progress progress,
+                             PrintStream err) {
         try {
-            SolverChain.run(instance, options, log);
+            SolverChain.run(instance, options, log, progress);
         } catch (LibraryRefusal e) {
             log.abandon();
             err.println("kestro: " + e.getMessage());

@@ -31,6 +31,15 @@ final class Options {
           --eliteWeight X        weight of the extra trail on the best path [2]
           --seed N               seed of the first call [5489]
           --repeat K             K successive calls, each seeded by the one before [1]
+          --starts K             K colonies per call, from the seeds S, S + 1, ... S + K - 1,
+                                 S the call's seed; the shortest path is kept [1]
+          --threads T            threads the starts run on [the available processors]
+          --time-limit SECONDS   no new call or start begins after this time [none]
+          --improve              shorten each start's path by local search (2-opt, Or-opt)
+          --kicks N              N random kicks, each followed by local search, seeded by the
+                                 start's seed; implies --improve [0]
+          --progress             a line on standard error per finished start or call, also
+                                 when standard error is not a terminal
           --json                 print the result as JSON
           --svg FILE             draw the best path over the node coordinates into FILE
           --tour FILE            write the best path into FILE as a TSPLIB TOUR file
@@ -51,6 +60,13 @@ final class Options {
     double eliteWeight = 2.0;
     long seed = 5489;
     int repeat = 1;
+    int starts = 1;
+    int threads = Runtime.getRuntime().availableProcessors();
+    /** Seconds, or null for no limit. */
+    Double timeLimit;
+    boolean improve;
+    int kicks;
+    boolean progress;
     boolean json;
     boolean help;
     boolean version;
@@ -116,6 +132,8 @@ final class Options {
         case "--help", "-h" -> help = true;
         case "--version" -> version = true;
         case "--json" -> json = true;
+        case "--improve" -> improve = true;
+        case "--progress" -> progress = true;
         default -> {
             return false;
         }
@@ -145,7 +163,8 @@ final class Options {
         return switch (name) {
         case "--alpha", "--beta", "--trailPersistence", "--depositConstant", "--iterationCount",
             "--antCount", "--initialPheromone", "--randomMoveRate", "--eliteWeight", "--seed",
-            "--repeat", "--svg", "--tour" -> true;
+            "--repeat", "--starts", "--threads", "--time-limit", "--kicks", "--svg",
+            "--tour" -> true;
         default -> false;
         };
     }
@@ -173,6 +192,13 @@ final class Options {
         case "--eliteWeight" -> eliteWeight = real(name, value);
         case "--seed" -> seed = whole(name, value, Long.MIN_VALUE, Long.MAX_VALUE);
         case "--repeat" -> repeat = (int) whole(name, value, 1, Integer.MAX_VALUE);
+        case "--starts" -> starts = (int) whole(name, value, 1, Integer.MAX_VALUE);
+        case "--threads" -> threads = (int) whole(name, value, 1, Integer.MAX_VALUE);
+        case "--time-limit" -> timeLimit = seconds(name, value);
+        case "--kicks" -> {
+            kicks = (int) whole(name, value, 0, Integer.MAX_VALUE);
+            improve = true;
+        }
         case "--svg" -> svgFile = text(name, value);
         case "--tour" -> tourFile = text(name, value);
         default -> throw new IllegalStateException(name);
@@ -185,6 +211,14 @@ final class Options {
             throw new UsageException(name + " needs a finite number, not '" + value + "'");
         }
         return parsed;
+    }
+
+    private static double seconds(String name, String value) throws UsageException {
+        double seconds = real(name, value);
+        if (seconds < 0) {
+            throw new UsageException(name + " needs seconds not below 0, not '" + value + "'");
+        }
+        return seconds;
     }
 
     private static int integer(String name, String value) throws UsageException {

@@ -74,7 +74,8 @@ final class OutputFile {
         } catch (AccessDeniedException e) {
             return describe(": the folder " + folder + " is not writable");
         } catch (IOException e) {
-            return describe(": cannot create files in the folder " + folder + " (" + reason(e) + ")");
+            return describe(": cannot create files in the folder " + folder + " ("
+                            + reason(e) + ")");
         }
     }
 

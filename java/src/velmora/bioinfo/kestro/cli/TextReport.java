@@ -17,8 +17,8 @@ final class TextReport implements Report {
 
     @Override
     public void begin() {
-        out.println(Printable.of(instance.name()) + ": " + instance.nodeCount() + " nodes, printed as 0-based "
-                    + "indices (node 1 of the file is 0)");
+        out.println(Printable.of(instance.name()) + ": " + instance.nodeCount()
+                    + " nodes, printed as 0-based indices (node 1 of the file is 0)");
     }
 
     @Override
@@ -31,9 +31,12 @@ final class TextReport implements Report {
 
     @Override
     public void end(RunResult best, int runsFinished, boolean interrupted) {
+        String finished = runsFinished + " of " + options.repeat
+            + (options.repeat == 1 ? " run" : " runs") + " finished";
         if (interrupted) {
-            out.println("interrupted: " + runsFinished + " of " + options.repeat
-                        + (options.repeat == 1 ? " run" : " runs") + " finished");
+            out.println("interrupted: " + finished);
+        } else if (runsFinished < options.repeat) {
+            out.println("time limit reached: " + finished);
         }
         if (best == null) {
             return;
@@ -49,12 +52,38 @@ final class TextReport implements Report {
     private void printSingle(RunResult result) {
         out.println(tourLine(result));
         out.println("length: " + Numbers.format(result.length()));
+        if (options.improve) {
+            out.println("colony length: " + Numbers.format(result.colonyLength()));
+        }
+        if (options.starts > 1) {
+            out.println("starts: " + startsRun(result) + ", " + seeds(result));
+        }
         out.println("next seed: " + result.nextSeed());
     }
 
     private String runLine(RunResult result) {
-        return "run " + result.run() + ": seed " + result.seed() + ", length "
-            + Numbers.format(result.length()) + ", next seed " + result.nextSeed();
+        String line = "run " + result.run() + ": ";
+        if (options.starts > 1) {
+            line += seeds(result) + " (" + startsRun(result) + ")";
+        } else {
+            line += "seed " + result.seed();
+        }
+        if (options.improve) {
+            line += ", colony length " + Numbers.format(result.colonyLength());
+        }
+        return line + ", length " + Numbers.format(result.length()) + ", next seed "
+            + result.nextSeed();
+    }
+
+    private String startsRun(RunResult result) {
+        return result.startsRun() == options.starts ? result.startsRun() + " starts ran"
+             : result.startsRun() + " of " + options.starts + " starts ran before the time limit";
+    }
+
+    /** Every seed a call used, and the one to give --seed to replay its best path alone. */
+    private static String seeds(RunResult result) {
+        return "seeds " + result.seed() + " to " + result.lastSeed() + ", best seed "
+            + result.bestSeed();
     }
 
     private static String tourLine(RunResult result) {

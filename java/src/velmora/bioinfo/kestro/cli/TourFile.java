@@ -1,6 +1,6 @@
 package velmora.bioinfo.kestro.cli;
 
-/** A path in TSPLIB's TOUR format, with the file's 1-based node numbers, which TSPLIB tools read. */
+/** A path in TSPLIB's TOUR format, which TSPLIB tools read: the file's 1-based node numbers. */
 final class TourFile {
     private TourFile() {
     }

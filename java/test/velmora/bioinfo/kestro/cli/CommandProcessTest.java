@@ -82,8 +82,9 @@ class CommandProcessTest {
     @Test
     void matrixLargerThanTheHeapIsOneLineNamingXmx() throws IOException, InterruptedException {
         Path huge = folder.resolve("huge.tsp");
-        Files.writeString(huge, "NAME: huge\nTYPE: TSP\nDIMENSION: 46340\nEDGE_WEIGHT_TYPE: "
-                                + "EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\nEDGE_WEIGHT_SECTION\n0 1\n");
+        Files.writeString(huge, "NAME: huge\nTYPE: TSP\nDIMENSION: 46340\n"
+                                + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n"
+                                + "EDGE_WEIGHT_SECTION\n0 1\n");
         Process process = new ProcessBuilder(command(huge.toString())).start();
         String err = text(process.getErrorStream());
         assertEquals(2, process.waitFor(), err);

@@ -35,7 +35,7 @@ class EndToEndTest {
         return Arrays.stream(line.substring(6).split(" ")).mapToInt(Integer::parseInt).toArray();
     }
 
-    private static double measure(Instance instance, int[] tour) {
+    static double measure(Instance instance, int[] tour) {
         double length = 0.0;
         for (int k = 1; k < tour.length; k++) {
             length += instance.distance(tour[k], tour[k - 1]);

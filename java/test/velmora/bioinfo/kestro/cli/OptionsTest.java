@@ -26,6 +26,12 @@ class OptionsTest {
         assertEquals(2.0, options.eliteWeight);
         assertEquals(5489L, options.seed);
         assertEquals(1, options.repeat);
+        assertEquals(1, options.starts);
+        assertEquals(Runtime.getRuntime().availableProcessors(), options.threads);
+        assertNull(options.timeLimit);
+        assertFalse(options.improve);
+        assertEquals(0, options.kicks);
+        assertFalse(options.progress);
         assertFalse(options.json);
         assertNull(options.svgFile);
         assertNull(options.tourFile);
@@ -58,6 +64,19 @@ class OptionsTest {
     }
 
     @Test
+    void multiStartAndImprovementOptions() throws UsageException {
+        Options options = Options.parse(new String[] {"--starts", "8", "--threads=3",
+            "--time-limit", "2.5", "--progress", "--kicks", "100", "in.tsp"});
+        assertEquals(8, options.starts);
+        assertEquals(3, options.threads);
+        assertEquals(2.5, options.timeLimit);
+        assertTrue(options.progress);
+        assertTrue(options.improve, "--kicks implies --improve");
+        assertEquals(100, options.kicks);
+        assertTrue(Options.parse(new String[] {"--improve", "in.tsp"}).improve);
+    }
+
+    @Test
     void helpAndVersionNeedNoFile() throws UsageException {
         assertTrue(Options.parse(new String[] {"--help"}).help);
         assertTrue(Options.parse(new String[] {"--version"}).version);
@@ -84,6 +103,12 @@ class OptionsTest {
         "--iterationCount 3000000000 a | --iterationCount needs a whole number",
         "--seed 9223372036854775808 a  | --seed needs a whole number",
         "--repeat 0 in.tsp             | --repeat needs a whole number in 1..",
+        "--starts 0 in.tsp             | --starts needs a whole number in 1..",
+        "--threads -2 in.tsp           | --threads needs a whole number in 1..",
+        "--kicks -1 in.tsp             | --kicks needs a whole number in 0..",
+        "--time-limit -1 in.tsp        | --time-limit needs seconds not below 0, not '-1'",
+        "--time-limit 1h in.tsp        | --time-limit needs a finite number, not '1h'",
+        "--improve=1 in.tsp            | unknown option --improve=1",
         "--svg= in.tsp                 | --svg needs a file name",
         "--tour in.tsp                 | no FILE given",
         "-- a.tsp --json               | more than one FILE: a.tsp and --json",
