@@ -51,29 +51,8 @@ public final class Main {
             return USER_ERROR;
         }
         options.warnings().forEach(warning -> err.println("kestro: warning: " + warning));
-        return readAndSolve(options, svg, tour, out, io);
-    }
-
-    private static int readAndSolve(Options options, OutputFile svg, OutputFile tour,
-                                    CheckedOutput out, CommandIo io) {
-        PrintStream err = io.err();
-        String source = options.readsStandardInput() ? "stdin" : options.inputFile;
-        Instance instance;
-        try {
-            instance = options.readsStandardInput() ? InstanceReader.read(io.in(), source)
-                     : InstanceReader.read(Path.of(source));
-        } catch (ParseException e) {
-            err.println(source + ":" + e.line() + ": " + e.getMessage());
-            return USER_ERROR;
-        } catch (IOException e) {
-            err.println(source + ": cannot read: " + OutputFile.reason(e));
-            return USER_ERROR;
-        } catch (InvalidPathException e) {
-            err.println(source + ": cannot read: not a valid file name");
-            return USER_ERROR;
-        } catch (OutOfMemoryError e) {
-            err.println(source + ": too large for the memory of this JVM; "
-                        + "give it more with -Xmx, for example java -Xmx8g -jar kestro.jar");
+        Instance instance = read(options, io);
+        if (instance == null) {
             return USER_ERROR;
         }
         if (svg != null && !instance.hasCoordinates()) {
@@ -86,6 +65,26 @@ public final class Main {
         RunLog log = new RunLog(report, out, err, instance, svg, tour);
         io.onInterrupt().accept(() -> log.finish(true));
         return solve(instance, options, log, new Progress(err, options, io.errIsTerminal()), err);
+    }
+
+    /** The instance of FILE or standard input, or null once the reason it cannot be is printed. */
+    private static Instance read(Options options, CommandIo io) {
+        PrintStream err = io.err();
+        String source = options.readsStandardInput() ? "stdin" : options.inputFile;
+        try {
+            return options.readsStandardInput() ? InstanceReader.read(io.in(), source)
+                 : InstanceReader.read(Path.of(source));
+        } catch (ParseException e) {
+            err.println(source + ":" + e.line() + ": " + e.getMessage());
+        } catch (IOException e) {
+            err.println(source + ": cannot read: " + OutputFile.reason(e));
+        } catch (InvalidPathException e) {
+            err.println(source + ": cannot read: not a valid file name");
+        } catch (OutOfMemoryError e) {
+            err.println(source + ": too large for the memory of this JVM; "
+                        + "give it more with -Xmx, for example java -Xmx8g -jar kestro.jar");
+        }
+        return null;
     }
 
     private static int solve(Instance instance, Options options, RunLog log, Progress progress,
