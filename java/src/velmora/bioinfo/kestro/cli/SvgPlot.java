@@ -14,6 +14,7 @@ final class SvgPlot {
     private static final double MARGIN = 20.0;
     private static final double CAPTION = 56.0;
     private static final int MAX_LABELLED_NODES = 100;
+    private static final int CROWDED_NODES = 500;
 
     private final Instance instance;
     private final RunResult result;
@@ -110,7 +111,7 @@ final class SvgPlot {
         for (int node = 0; node < instance.nodeCount(); node++) {
             String color = node == tour[0] ? "green"
                          : node == tour[tour.length - 1] ? "red" : "black";
-            double radius = color.equals("black") ? 2.5 : 5.0;
+            double radius = !color.equals("black") ? 5.0 : crowded() ? 1.5 : 2.5;
             svg.append(format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\">"
                 + "<title>%d</title></circle>\n", x(node), y(node), radius, color, node + 1));
         }
@@ -129,9 +130,13 @@ final class SvgPlot {
         return instance.nodeCount() <= MAX_LABELLED_NODES;
     }
 
-    /** Arrowheads shrink on crowded maps, where steps are short. */
     private String arrowSize() {
-        return instance.nodeCount() <= 500 ? "6" : "3";
+        return crowded() ? "3" : "6";
+    }
+
+    /** Nodes and arrowheads shrink on crowded maps, where steps are short. */
+    private boolean crowded() {
+        return instance.nodeCount() > CROWDED_NODES;
     }
 
     private double x(int node) {
