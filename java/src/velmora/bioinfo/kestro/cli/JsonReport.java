@@ -3,7 +3,8 @@ package velmora.bioinfo.kestro.cli;
 /**
  * Machine-readable output: one JSON object, written as the calls finish. The instance and the
  * settings come first, then the "runs" array, one call a line as soon as it ends, and last the
- * number of calls finished, whether the command was interrupted, and the best call.
+ * number of calls finished, whether the command was interrupted, the call it cut short (null
+ * when none) and the best call.
  */
 final class JsonReport implements Report {
     private final CheckedOutput out;
@@ -54,10 +55,20 @@ final class JsonReport implements Report {
     }
 
     @Override
-    public void end(RunResult best, int runsFinished, boolean interrupted) {
+    public void end(RunResult best, int runsFinished, Interruption interruption) {
         out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
-                  + interrupted + ",\n  \"best\": " + (best == null ? "null" : run(best))
-                  + "\n}\n");
+                  + (interruption != null) + ",\n  \"unfinished\": " + unfinished(interruption)
+                  + ",\n  \"best\": " + (best == null ? "null" : run(best)) + "\n}\n");
+    }
+
+    /** The call an interruption cut short, with its best finished start as a call of its own. */
+    private static String unfinished(Interruption interruption) {
+        if (interruption == null || interruption.bestStart() == null) {
+            return "null";
+        }
+        RunResult start = interruption.bestStart();
+        return "{\"startsFinished\": " + interruption.startsFinished() + ", \"bestStart\": "
+            + run(start) + "}";
     }
 
     private static String run(RunResult result) {

@@ -6,6 +6,9 @@ interface Report {
 
     void runFinished(RunResult result);
 
-    /** {@code best} is null when no run finished before an interruption. */
-    void end(RunResult best, int runsFinished, boolean interrupted);
+    /**
+     * {@code best} is null when no call finished before an interruption; {@code interruption}
+     * is null when the command was not interrupted.
+     */
+    void end(RunResult best, int runsFinished, Interruption interruption);
 }

@@ -2,12 +2,14 @@ package velmora.bioinfo.kestro.cli;
 
 import java.io.IOException;
 import java.io.PrintStream;
+import velmora.bioinfo.kestro.StartResult;
 
 /**
  * The results of one command as they come: each finished call goes to the report at once and
  * only the best is kept, so a chain of any length runs in constant memory. Finishing, at the end
  * or on an interruption, prints the best and writes the --svg and --tour files; it happens once,
- * whichever thread gets there first.
+ * whichever thread gets there first. The finished starts of the call in progress are kept too,
+ * so that an interruption during a long multi-start still shows the best path found.
  */
 final class RunLog {
     private final Report report;
@@ -20,6 +22,8 @@ final class RunLog {
     private boolean closed;
     private int runsFinished;
     private RunResult best;
+    private int unfinishedStarts;
+    private RunResult unfinishedBest;
 
     /** {@code svg} and {@code tour} may be null: that file is not written. */
     RunLog(Report report, CheckedOutput out, PrintStream err, Instance instance, OutputFile svg,
@@ -42,8 +46,24 @@ final class RunLog {
         if (best == null || result.length() < best.length()) {
             best = result;
         }
+        unfinishedStarts = 0;
+        unfinishedBest = null;
         report.runFinished(result);
         return out.flush();
+    }
+
+    /** A start of the call in progress has finished; ties go to the lower seed, the lower start. */
+    synchronized void startFinished(int run, StartResult start) {
+        if (closed) {
+            return;
+        }
+        unfinishedStarts++;
+        RunResult alone = new RunResult(run, start.seed(), 1, start.seed(), start.path().tour(),
+            start.colonyLength(), start.path().length(), start.path().nextSeed());
+        if (unfinishedBest == null || alone.length() < unfinishedBest.length()
+            || alone.length() == unfinishedBest.length() && alone.seed() < unfinishedBest.seed()) {
+            unfinishedBest = alone;
+        }
     }
 
     /**
@@ -54,13 +74,14 @@ final class RunLog {
         if (closed) {
             return Main.OK;
         }
-        endReport(interrupted);
+        endReport(interrupted ? new Interruption(unfinishedStarts, unfinishedBest) : null);
+        RunResult drawn = interrupted ? shorter(best, unfinishedBest) : best;
         int status = out.flushedStatus(err);
-        if (best != null && svg != null) {
-            status = Math.max(status, writeFile(svg, SvgPlot.render(instance, best)));
+        if (drawn != null && svg != null) {
+            status = Math.max(status, writeFile(svg, SvgPlot.render(instance, drawn)));
         }
-        if (best != null && tour != null) {
-            status = Math.max(status, writeFile(tour, TourFile.render(instance, best)));
+        if (drawn != null && tour != null) {
+            status = Math.max(status, writeFile(tour, TourFile.render(instance, drawn)));
         }
         return status;
     }
@@ -68,16 +89,22 @@ final class RunLog {
     /** Ends a report that the library cut short, so that what was printed stays well formed. */
     synchronized void abandon() {
         if (!closed && begun) {
-            endReport(false);
+            endReport(null);
             out.flush();
         }
         closed = true;
     }
 
-    private void endReport(boolean interrupted) {
+    private void endReport(Interruption interruption) {
         beginOnce();
-        report.end(best, runsFinished, interrupted);
+        report.end(best, runsFinished, interruption);
         closed = true;
+    }
+
+    /** The shorter of two results that may be null; the finished call wins a tie. */
+    private static RunResult shorter(RunResult finished, RunResult unfinished) {
+        return unfinished == null || finished != null && finished.length() <= unfinished.length()
+             ? finished : unfinished;
     }
 
     /** The header waits for the first result, so a call refused by the library prints nothing. */

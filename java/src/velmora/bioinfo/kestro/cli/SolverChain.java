@@ -60,6 +60,7 @@ final class SolverChain {
                 chainSeed.set(start.path().nextSeed());
             }
             progress.startFinished(call, start);
+            log.startFinished(call, start);
         });
         MultiStartResult result;
         try {

@@ -30,11 +30,12 @@ final class TextReport implements Report {
     }
 
     @Override
-    public void end(RunResult best, int runsFinished, boolean interrupted) {
+    public void end(RunResult best, int runsFinished, Interruption interruption) {
         String finished = runsFinished + " of " + options.repeat
             + (options.repeat == 1 ? " run" : " runs") + " finished";
-        if (interrupted) {
+        if (interruption != null) {
             out.println("interrupted: " + finished);
+            printUnfinished(interruption);
         } else if (runsFinished < options.repeat) {
             out.println("time limit reached: " + finished);
         }
@@ -47,6 +48,19 @@ final class TextReport implements Report {
             out.println("best: run " + best.run() + ", length " + Numbers.format(best.length()));
             out.println(tourLine(best));
         }
+    }
+
+    private void printUnfinished(Interruption interruption) {
+        RunResult start = interruption.bestStart();
+        if (start == null) {
+            return;
+        }
+        String lengths = options.improve
+            ? "colony length " + Numbers.format(start.colonyLength()) + ", length " : "length ";
+        out.println("unfinished run " + start.run() + ": " + interruption.startsFinished()
+                    + " of " + options.starts + " starts finished, best seed " + start.seed()
+                    + ", " + lengths + Numbers.format(start.length()));
+        out.println(tourLine(start));
     }
 
     private void printSingle(RunResult result) {

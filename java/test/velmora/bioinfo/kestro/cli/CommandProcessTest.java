@@ -117,10 +117,15 @@ class CommandProcessTest {
         assertTrue(process.waitFor(20, TimeUnit.SECONDS));
         assertEquals(130, process.exitValue());
 
+        int end = lines.size();
+        int interrupted = end - 3;
+        if (lines.get(end - 5).startsWith("unfinished run ")) {
+            interrupted -= 2; // a call ended between its start and its report: shown apart
+        }
         int runs = 0;
         double best = Double.MAX_VALUE;
         String bestTour = null;
-        for (int k = 1; k < lines.size() - 3; k += 2) {
+        for (int k = 1; k < interrupted; k += 2) {
             Matcher run = EndToEndTest.RUN_LINE.matcher(lines.get(k));
             assertTrue(run.matches(), lines.get(k));
             runs++;
@@ -130,8 +135,8 @@ class CommandProcessTest {
             }
         }
         assertTrue(runs >= 3, String.join("\n", lines));
-        int end = lines.size();
-        assertEquals("interrupted: " + runs + " of 2147483647 runs finished", lines.get(end - 3));
+        assertEquals("interrupted: " + runs + " of 2147483647 runs finished",
+                     lines.get(interrupted));
         assertTrue(lines.get(end - 2).matches("best: run \\d+, length " + Numbers.format(best)),
                    lines.get(end - 2));
         assertEquals(bestTour, lines.get(end - 1));

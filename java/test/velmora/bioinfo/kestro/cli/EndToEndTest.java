@@ -127,6 +127,7 @@ class EndToEndTest {
         assertTrue(json.matches("(?s).*\"runs\": \\[\n    " + run.formatted("1") + ",\n    "
                                 + run.formatted("2").replace("\\1", "\\2")
                                 + "\n  \\],\n  \"runsFinished\": 2,\n  \"interrupted\": false,"
+                                + "\n  \"unfinished\": null,"
                                 + "\n  \"best\": \\{\"run\": [12], .*\\}\n\\}\n"), json);
     }
 

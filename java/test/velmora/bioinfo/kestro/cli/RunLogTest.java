@@ -12,6 +12,8 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
+import velmora.bioinfo.kestro.OpenPath;
+import velmora.bioinfo.kestro.StartResult;
 
 /** Finishing a log, as an interruption does from another thread: once, well formed, the best. */
 class RunLogTest {
@@ -51,6 +53,7 @@ class RunLogTest {
 
         String json = out.toString(StandardCharsets.UTF_8);
         assertTrue(json.endsWith("\n  ],\n  \"runsFinished\": 2,\n  \"interrupted\": true,\n"
+                                 + "  \"unfinished\": null,\n"
                                  + "  \"best\": {\"run\": 2, \"seed\": 102, \"startsRun\": 1, "
                                  + "\"bestSeed\": 102, \"colonyLength\": 2, \"length\": 2, "
                                  + "\"nextSeed\": 103, \"tour\": [3, 2, 1, 0]}\n}\n"), json);
@@ -66,8 +69,37 @@ class RunLogTest {
         String json = out.toString(StandardCharsets.UTF_8);
         assertTrue(json.startsWith("{\n  \"file\": \"square.tsp\","), json);
         assertTrue(json.endsWith("\"runs\": [\n  ],\n  \"runsFinished\": 0,\n"
-                                 + "  \"interrupted\": true,\n  \"best\": null\n}\n"), json);
+                                 + "  \"interrupted\": true,\n  \"unfinished\": null,\n"
+                                 + "  \"best\": null\n}\n"), json);
         assertTrue(Files.notExists(tour));
+    }
+
+    @Test
+    void interruptedMultiStartShowsItsBestFinishedStartAndDrawsItWhenShorter()
+        throws IOException {
+        Options options = new Options();
+        options.starts = 8;
+        options.repeat = 2;
+        Path tour = folder.resolve("square.tour");
+        RunLog log = new RunLog(new TextReport(output, SQUARE, options), output, err, SQUARE,
+                                null, new OutputFile("--tour", tour.toString()));
+        log.record(run(1, 5));
+        log.startFinished(2, start(3, 4, new int[] {0, 1, 2, 3}));
+        log.startFinished(2, start(1, 4, new int[] {1, 0, 2, 3}));
+        log.startFinished(2, start(2, 6, new int[] {2, 1, 0, 3}));
+
+        log.finish(true);
+
+        String text = out.toString(StandardCharsets.UTF_8);
+        assertTrue(text.endsWith("interrupted: 1 of 2 runs finished\n"
+            + "unfinished run 2: 3 of 8 starts finished, best seed 1001, length 4\n"
+            + "tour: 1 0 2 3\nbest: run 1, length 5\ntour: 3 2 1 0\n"), text);
+        assertTrue(Files.readString(tour).contains("TOUR_SECTION\n2\n1\n3\n4\n-1\n"),
+                   "the file holds the shorter, unfinished path");
+    }
+
+    private static StartResult start(int start, double length, int[] tour) {
+        return new StartResult(start, 1000 + start, length, new OpenPath(tour, length, 7));
     }
 
     @Test
