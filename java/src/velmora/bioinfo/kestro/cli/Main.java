@@ -4,6 +4,7 @@ import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 
@@ -22,7 +23,7 @@ public final class Main {
 
     public static void main(String[] args) {
         CommandIo io = new CommandIo(System.in, new FileOutputStream(FileDescriptor.out),
-            System.err, System.console() != null,
+            System.err, standardErrorIsTerminal(),
             onInterrupt -> Runtime.getRuntime().addShutdownHook(
                 new Thread(onInterrupt, "kestro-interrupted")));
         System.exit(run(args, io));
@@ -121,6 +122,19 @@ public final class Main {
             }
         }
         return null;
+    }
+
+    /**
+     * Whether standard error is a terminal, seen through Linux's /proc where there is one;
+     * elsewhere System.console(), which needs standard input and output to be terminals too.
+     */
+    private static boolean standardErrorIsTerminal() {
+        try {
+            String target = Files.readSymbolicLink(Path.of("/proc/self/fd/2")).toString();
+            return target.startsWith("/dev/pts/") || target.startsWith("/dev/tty");
+        } catch (IOException | UnsupportedOperationException | SecurityException e) {
+            return System.console() != null;
+        }
     }
 
     /** The version the build wrote into the jar's manifest. */

@@ -65,7 +65,7 @@ final class SolverChain {
         MultiStartResult result;
         try {
             result = limited(listened).solve(instance.distances(), seed);
-        } catch (IllegalArgumentException | NullPointerException refused) {
+        } catch (IllegalArgumentException refused) {
             throw new LibraryRefusal(refused.getMessage());
         }
         StartResult best = result.best();
