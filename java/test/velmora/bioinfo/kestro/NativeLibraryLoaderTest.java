@@ -107,6 +107,17 @@ class NativeLibraryLoaderTest {
                 + "  1. no velmora_bioinfo_kestro_AntColonyJNI in java.library.path: ");
     }
 
+    @Test
+    void packagedCopyLoadsInsideTheJarsNamedModule() throws Exception {
+        Path matrix = Path.of(System.getProperty("kestro.examples"), "matrix6.txt");
+
+        Child child = command(javaCommand(), "-Djava.library.path=" + emptyLibraryPath(),
+                "-p", System.getProperty("kestro.jar"),
+                "-m", "velmora.bioinfo.kestro/velmora.bioinfo.kestro.cli.Main", matrix.toString());
+
+        assertEquals(new Child(0, "tour: 3 5 2 0 4 1\nlength: 61\nnext seed: 4181174847\n"), child);
+    }
+
     private static void assertNotLoaded(Child child, String... parts) {
         assertEquals(LoadProbe.NOT_LOADED, child.exitCode, child.output);
         for (String part : parts) {
@@ -116,13 +127,19 @@ class NativeLibraryLoaderTest {
 
     private Child loadInChildJvm(String... properties) throws Exception {
         Path testClasses = Path.of(LoadProbe.class.getProtectionDomain().getCodeSource().getLocation().toURI());
-        List<String> arguments = new ArrayList<>(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-                "-Djava.library.path=" + Files.createDirectories(scratch.resolve("empty-library-path"))));
+        List<String> arguments = new ArrayList<>(List.of(javaCommand(), "-Djava.library.path=" + emptyLibraryPath()));
         arguments.addAll(List.of(properties));
         arguments.addAll(List.of("-cp", System.getProperty("kestro.jar") + ":" + testClasses,
                 LoadProbe.class.getName()));
         return command(arguments.toArray(String[]::new));
+    }
+
+    private static String javaCommand() {
+        return Path.of(System.getProperty("java.home"), "bin", "java").toString();
+    }
+
+    private Path emptyLibraryPath() throws IOException {
+        return Files.createDirectories(scratch.resolve("empty-library-path"));
     }
 
     private static Child command(String... arguments) throws IOException, InterruptedException {
