@@ -5,6 +5,7 @@ import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.FileSystemException;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
@@ -38,62 +39,60 @@ final class NativeLibraryLoader {
      *     why it failed, and each failure is attached as a suppressed exception
      */
     static void load() {
-        List<Throwable> failures = new ArrayList<>();
-        List<String> attempts = new ArrayList<>();
+        Attempts attempts = new Attempts();
         try {
             System.loadLibrary(LIBRARY_NAME);
             return;
         } catch (UnsatisfiedLinkError notOnPath) {
-            failures.add(notOnPath);
-            attempts.add(notOnPath.getMessage());
+            attempts.add(notOnPath.getMessage(), notOnPath);
         }
         String platform = NativePlatform.current();
         String resource = "native/" + platform + "/" + System.mapLibraryName(LIBRARY_NAME);
         if (NativeLibraryLoader.class.getResource(resource) == null) {
-            throw failure("Cannot load the native library " + LIBRARY_NAME + ": the kestro jar"
+            throw attempts.error("Cannot load the native library " + LIBRARY_NAME + ": the kestro jar"
                     + " carries none for " + platform + " (os.name \"" + System.getProperty("os.name")
                     + "\", os.arch \"" + System.getProperty("os.arch") + "\"); it carries "
-                    + packagedPlatforms() + ". Tried:", attempts, failures, "");
+                    + packagedPlatforms() + ". Tried:", "");
         }
-        for (ExtractionFolder folder : extractionFolders()) {
+        for (String folderProperty : extractionFolderProperties()) {
+            String folder = System.getProperty(folderProperty);
             try {
-                loadCopy(resource, folder.path);
+                loadCopy(resource, Path.of(folder));
                 return;
-            } catch (IOException | UnsatisfiedLinkError packaged) {
-                failures.add(packaged);
-                attempts.add("the packaged copy extracted to " + folder.property + " ("
-                        + folder.path + "): " + reason(packaged));
+            } catch (IOException | InvalidPathException | UnsatisfiedLinkError packaged) {
+                attempts.add("the packaged copy extracted to " + folderProperty + " (" + folder
+                        + "): " + reason(packaged), packaged);
             }
         }
         String advice = System.getProperty(FALLBACK_FOLDER_PROPERTY) == null
                 ? "\nSet the system property " + FALLBACK_FOLDER_PROPERTY + " to a writable folder"
                         + " whose file system allows running code, to extract the library there."
                 : "";
-        throw failure("Cannot load the native library " + LIBRARY_NAME + " for " + platform
-                + ". Tried:", attempts, failures, advice);
+        throw attempts.error("Cannot load the native library " + LIBRARY_NAME + " for " + platform
+                + ". Tried:", advice);
     }
 
-    private static UnsatisfiedLinkError failure(String headline, List<String> attempts,
-            List<Throwable> failures, String advice) {
-        StringBuilder message = new StringBuilder(headline);
-        for (int k = 0; k < attempts.size(); k++) {
-            message.append("\n  ").append(k + 1).append(". ").append(attempts.get(k));
+    /** The ways tried so far, each with its failure, for the error that ends the search. */
+    private static final class Attempts {
+        private final StringBuilder list = new StringBuilder();
+        private final List<Throwable> failures = new ArrayList<>();
+
+        void add(String description, Throwable failure) {
+            failures.add(failure);
+            list.append("\n  ").append(failures.size()).append(". ").append(description);
         }
-        UnsatisfiedLinkError error = new UnsatisfiedLinkError(message.append(advice).toString());
-        failures.forEach(error::addSuppressed);
-        return error;
+
+        UnsatisfiedLinkError error(String headline, String advice) {
+            UnsatisfiedLinkError error = new UnsatisfiedLinkError(headline + list + advice);
+            failures.forEach(error::addSuppressed);
+            return error;
+        }
     }
 
-    private record ExtractionFolder(String property, Path path) {}
-
-    private static List<ExtractionFolder> extractionFolders() {
-        List<ExtractionFolder> folders = new ArrayList<>();
-        folders.add(new ExtractionFolder("java.io.tmpdir", Path.of(System.getProperty("java.io.tmpdir"))));
-        String fallback = System.getProperty(FALLBACK_FOLDER_PROPERTY);
-        if (fallback != null) {
-            folders.add(new ExtractionFolder(FALLBACK_FOLDER_PROPERTY, Path.of(fallback)));
-        }
-        return folders;
+    private static List<String> extractionFolderProperties() {
+        return System.getProperty(FALLBACK_FOLDER_PROPERTY) == null
+                ? List.of("java.io.tmpdir")
+                : List.of("java.io.tmpdir", FALLBACK_FOLDER_PROPERTY);
     }
 
     // The copy goes to a new owner-only temporary file, deleted once loaded: the mapping stays.
