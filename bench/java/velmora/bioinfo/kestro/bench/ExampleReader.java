@@ -41,8 +41,8 @@ final class ExampleReader {
     }
 
     private static void requireHeader(List<String> lines, String key, String value, Path file) {
-        boolean present = lines.stream().anyMatch(
-                line -> line.startsWith(key) && line.substring(line.indexOf(':') + 1).trim().equals(value));
+        boolean present = lines.stream().anyMatch(line -> line.startsWith(key)
+                && line.substring(line.indexOf(':') + 1).trim().equals(value));
         if (!present) {
             throw new IllegalArgumentException(file + ": only " + key + " " + value + " is read");
         }
