@@ -14,9 +14,15 @@ import java.util.List;
 final class ExampleReader {
     private ExampleReader() {}
 
+    /**
+     * The file's matrix, row-major.
+     *
+     * @throws IllegalArgumentException if the file is in a form this reader does not read
+     */
     static double[] read(Path file) throws IOException {
         List<String> lines = Files.readAllLines(file);
         if (lines.stream().anyMatch(line -> line.startsWith("NODE_COORD_SECTION"))) {
+            requireHeader(lines, "EDGE_WEIGHT_TYPE", "EUC_2D", file);
             return euclidean(numbersAfter(lines, "NODE_COORD_SECTION"));
         }
         if (lines.stream().anyMatch(line -> line.startsWith("EDGE_WEIGHT_SECTION"))) {
