@@ -1,0 +1,413 @@
+package velmora.bioinfo.kestro;
+
+/**
+ * 2-opt and Or-opt on an open path, driven by neighbour lists and don't-look bits, with the
+ * segment-swap kick of the perturbation rounds.
+ *
+ * <p>The path is held as a cycle of n + 1 nodes: the path's nodes, then a joint node n whose
+ * steps cost nothing. The moves of a closed tour then cover those only an open path has: a
+ * 2-opt move through the joint reverses a prefix or a suffix, and an Or-opt move next to it
+ * puts a segment at an end. The cycle's direction is the path's direction; reading the path
+ * starts after the joint.
+ *
+ * <p>Every move is taken only when its gain, computed from the cells it removes and adds, is
+ * clear of the rounding of that computation. The exact length of the path then falls with every
+ * move, so the search ends even where gains are noise, and an infinite or NaN cell can never be
+ * added in exchange for another.
+ */
+final class LocalSearch {
+    /** How many nearest nodes each neighbour list holds. */
+    static final int NEAREST_COUNT = 12;
+    /** The longest segment that Or-opt moves. */
+    private static final int LONGEST_INSERTION = 3;
+    /**
+     * The longest segment a 2-opt move reverses under an asymmetric matrix, where the cost of
+     * its inside is summed anew for each candidate.
+     */
+    private static final int LONGEST_ASYMMETRIC_REVERSAL = 50;
+    /** The longest of the two neighbouring segments that a kick swaps. */
+    private static final int LONGEST_KICK_SEGMENT = 30;
+    /**
+     * A gain must exceed this share of the summed magnitudes of its terms: far above the
+     * rounding error of any sum this search forms.
+     */
+    private static final double ROUNDING_MARGIN = 1e-12;
+
+    private static final int NO_MOVE = 0;
+    private static final int REVERSAL = 1;
+    private static final int INSERTION = 2;
+
+    private final DistanceMatrix matrix;
+    private final int size;
+    private final int joint;
+    private final boolean symmetric;
+    private final NeighbourLists neighbours;
+    private final int[] cycle;
+    private final int[] position;
+    private final int[] rememberedCycle;
+    private final int[] buffer;
+    private final WorkQueue queue;
+
+    private double bestGain;
+    private int moveKind;
+    private int moveFirst;
+    private int moveLast;
+    private int moveGapFrom;
+    private int moveGapTo;
+    private boolean moveReversed;
+
+    private int segmentFirst;
+    private int segmentLast;
+    private int segmentBefore;
+    private int segmentAfter;
+    private int segmentLength;
+
+    /** A search over the given path, with every node still to look at. */
+    LocalSearch(DistanceMatrix matrix, int[] path) {
+        int n = matrix.nodeCount();
+        this.matrix = matrix;
+        this.size = n + 1;
+        this.joint = n;
+        this.symmetric = matrix.isSymmetric();
+        this.neighbours = new NeighbourLists(matrix, symmetric, NEAREST_COUNT, joint);
+        this.cycle = new int[size];
+        this.position = new int[size];
+        this.rememberedCycle = new int[size];
+        this.buffer = new int[2 * LONGEST_KICK_SEGMENT];
+        this.queue = new WorkQueue(size);
+        System.arraycopy(path, 0, cycle, 0, n);
+        cycle[n] = joint;
+        indexPositions();
+        for (int node : cycle) {
+            queue.add(node);
+        }
+    }
+
+    /** Applies improving moves around the queued nodes until none is left. */
+    void optimise() {
+        while (!queue.isEmpty()) {
+            int node = queue.poll();
+            if (findBestMove(node)) {
+                applyBestMove();
+            }
+        }
+    }
+
+    /**
+     * Swaps two neighbouring segments of random lengths at a random place (A B C D becomes
+     * A C B D) and queues the ends of the three new steps.
+     */
+    void kick(SplitMix64 random) {
+        int longest = Math.min(LONGEST_KICK_SEGMENT, (size - 1) / 2);
+        int firstLength = 1 + random.nextInt(longest);
+        int secondLength = 1 + random.nextInt(longest);
+        int start = random.nextInt(size);
+        int total = firstLength + secondLength;
+        for (int k = 0; k < total; k++) {
+            buffer[k] = cycle[wrap(start + 1 + k)];
+        }
+        int to = wrap(start + 1);
+        for (int k = 0; k < total; k++) {
+            place(buffer[(firstLength + k) % total], to);
+            to = wrap(to + 1);
+        }
+        queue.add(cycle[start]);
+        queue.add(buffer[0]);
+        queue.add(buffer[firstLength - 1]);
+        queue.add(buffer[firstLength]);
+        queue.add(buffer[total - 1]);
+        queue.add(cycle[wrap(start + total + 1)]);
+    }
+
+    void remember() {
+        System.arraycopy(cycle, 0, rememberedCycle, 0, size);
+    }
+
+    void restoreRemembered() {
+        System.arraycopy(rememberedCycle, 0, cycle, 0, size);
+        indexPositions();
+    }
+
+    /** Writes the path, the n nodes after the joint, into {@code path}. */
+    void writePath(int[] path) {
+        int at = position[joint];
+        for (int k = 0; k < joint; k++) {
+            at = wrap(at + 1);
+            path[k] = cycle[at];
+        }
+    }
+
+    private boolean findBestMove(int node) {
+        bestGain = 0.0;
+        moveKind = NO_MOVE;
+        considerReversalsFrom(node, true);
+        considerReversalsFrom(node, false);
+        considerSegmentsAt(node);
+        return moveKind != NO_MOVE;
+    }
+
+    private void applyBestMove() {
+        int before = previous(moveFirst);
+        int after = next(moveLast);
+        if (moveKind == REVERSAL) {
+            reverse(moveFirst, moveLast);
+        } else {
+            moveSegment(moveFirst, moveLast, moveGapFrom, moveGapTo, moveReversed);
+            queue.add(moveGapFrom);
+            queue.add(moveGapTo);
+        }
+        queue.add(before);
+        queue.add(moveFirst);
+        queue.add(moveLast);
+        queue.add(after);
+    }
+
+    /**
+     * 2-opt moves that replace the step between t1 and its successor (or predecessor) t2 by a
+     * step from t1 to a near node t3.
+     */
+    private void considerReversalsFrom(int t1, boolean forward) {
+        int t2 = forward ? next(t1) : previous(t1);
+        double removed = forward ? cost(t1, t2) : cost(t2, t1);
+        for (int k = 0; k < neighbours.size(t1); k++) {
+            if (!(removed - neighbours.nearness(t1, k) > 0)) {
+                break;
+            }
+            int t3 = neighbours.neighbour(t1, k);
+            int t4 = forward ? next(t3) : previous(t3);
+            if (t3 == t2 || t4 == t1) {
+                continue;
+            }
+            if (forward) {
+                considerReversal(t2, t3);
+            } else {
+                considerReversal(t3, t2);
+            }
+        }
+    }
+
+    /** Reversing the segment from first to last, in the direction of travel. */
+    private void considerReversal(int first, int last) {
+        int before = previous(first);
+        int after = next(last);
+        double outerRemoved1 = cost(before, first);
+        double outerRemoved2 = cost(last, after);
+        double outerAdded1 = cost(before, last);
+        double outerAdded2 = cost(first, after);
+        double removed = outerRemoved1 + outerRemoved2;
+        double added = outerAdded1 + outerAdded2;
+        double scale = Math.abs(outerRemoved1) + Math.abs(outerRemoved2) + Math.abs(outerAdded1)
+                + Math.abs(outerAdded2);
+        if (!symmetric) {
+            if (span(first, last) > LONGEST_ASYMMETRIC_REVERSAL) {
+                return;
+            }
+            for (int node = first; node != last; node = next(node)) {
+                double forward = cost(node, next(node));
+                double backward = cost(next(node), node);
+                removed += forward;
+                added += backward;
+                scale += Math.abs(forward) + Math.abs(backward);
+            }
+        }
+        double gain = removed - added;
+        if (offers(gain, scale)) {
+            record(gain, REVERSAL, first, last, 0, 0, false);
+        }
+    }
+
+    /** Or-opt moves of the segments of 1 to 3 nodes that start or end at {@code node}. */
+    private void considerSegmentsAt(int node) {
+        for (int length = 1; length <= LONGEST_INSERTION && length <= size - 2; length++) {
+            considerSegment(node, ahead(node, length - 1), length);
+            if (length > 1) {
+                considerSegment(ahead(node, 1 - length), node, length);
+            }
+        }
+    }
+
+    private void considerSegment(int first, int last, int length) {
+        segmentFirst = first;
+        segmentLast = last;
+        segmentBefore = previous(first);
+        segmentAfter = next(last);
+        segmentLength = length;
+        double removalGain = cost(segmentBefore, first) + cost(last, segmentAfter)
+                - cost(segmentBefore, segmentAfter);
+        if (!(removalGain > 0)) {
+            return;
+        }
+        considerInsertionsNear(first, removalGain);
+        if (first != last) {
+            considerInsertionsNear(last, removalGain);
+        }
+    }
+
+    /** Puts the segment in hand into a gap next to a node near one of its ends. */
+    private void considerInsertionsNear(int end, double removalGain) {
+        for (int k = 0; k < neighbours.size(end); k++) {
+            if (!(removalGain - neighbours.nearness(end, k) > 0)) {
+                break;
+            }
+            int near = neighbours.neighbour(end, k);
+            if (!inSegment(near)) {
+                considerInsertion(near, next(near));
+                considerInsertion(previous(near), near);
+            }
+        }
+    }
+
+    /** Moving the segment in hand into the gap between gapFrom and its successor gapTo. */
+    private void considerInsertion(int gapFrom, int gapTo) {
+        if (inSegment(gapFrom) || inSegment(gapTo)) {
+            return;
+        }
+        double leftRemoved = cost(segmentBefore, segmentFirst);
+        double rightRemoved = cost(segmentLast, segmentAfter);
+        double gapRemoved = cost(gapFrom, gapTo);
+        double join = cost(segmentBefore, segmentAfter);
+        double removed = leftRemoved + rightRemoved + gapRemoved;
+        double removedScale = Math.abs(leftRemoved) + Math.abs(rightRemoved)
+                + Math.abs(gapRemoved) + Math.abs(join);
+        considerOrientation(removed, removedScale, join, gapFrom, gapTo, false);
+        if (symmetric && segmentFirst != segmentLast) {
+            considerOrientation(removed, removedScale, join, gapFrom, gapTo, true);
+        }
+    }
+
+    private void considerOrientation(double removed, double removedScale, double join,
+            int gapFrom, int gapTo, boolean reversed) {
+        double enter = cost(gapFrom, reversed ? segmentLast : segmentFirst);
+        double leave = cost(reversed ? segmentFirst : segmentLast, gapTo);
+        double gain = removed - (join + enter + leave);
+        if (offers(gain, removedScale + Math.abs(enter) + Math.abs(leave))) {
+            record(gain, INSERTION, segmentFirst, segmentLast, gapFrom, gapTo, reversed);
+        }
+    }
+
+    /** Whether a gain beats the best so far and lies clear of its own rounding error. */
+    private boolean offers(double gain, double scale) {
+        return gain > bestGain
+                && (gain == Double.POSITIVE_INFINITY || gain > ROUNDING_MARGIN * scale);
+    }
+
+    private void record(double gain, int kind, int first, int last, int gapFrom, int gapTo,
+            boolean reversed) {
+        bestGain = gain;
+        moveKind = kind;
+        moveFirst = first;
+        moveLast = last;
+        moveGapFrom = gapFrom;
+        moveGapTo = gapTo;
+        moveReversed = reversed;
+    }
+
+    /**
+     * Reverses the segment from first to last. Under a symmetric matrix the other side of the
+     * cycle may be reversed instead, which gives the same path read backwards.
+     */
+    private void reverse(int first, int last) {
+        int length = span(first, last);
+        if (symmetric && 2 * length > size) {
+            int otherFirst = next(last);
+            last = previous(first);
+            first = otherFirst;
+            length = size - length;
+        }
+        int i = position[first];
+        int j = position[last];
+        for (int swaps = length / 2; swaps > 0; swaps--) {
+            int atI = cycle[i];
+            place(cycle[j], i);
+            place(atI, j);
+            i = wrap(i + 1);
+            j = wrap(j - 1);
+        }
+    }
+
+    /**
+     * Moves the segment from first to last into the gap between gapFrom and gapTo, shifting
+     * the nodes on the shorter way round between its old and new place.
+     */
+    private void moveSegment(int first, int last, int gapFrom, int gapTo, boolean reversed) {
+        int length = span(first, last);
+        for (int k = 0; k < length; k++) {
+            buffer[k] = cycle[wrap(position[first] + k)];
+        }
+        int before = previous(first);
+        int after = next(last);
+        int ahead = span(after, gapFrom);
+        int behind = span(gapTo, before);
+        if (ahead <= behind) {
+            int to = position[first];
+            int from = position[after];
+            for (int k = 0; k < ahead; k++) {
+                place(cycle[from], to);
+                from = wrap(from + 1);
+                to = wrap(to + 1);
+            }
+            for (int k = 0; k < length; k++) {
+                place(buffer[reversed ? length - 1 - k : k], to);
+                to = wrap(to + 1);
+            }
+        } else {
+            int to = position[last];
+            int from = position[before];
+            for (int k = 0; k < behind; k++) {
+                place(cycle[from], to);
+                from = wrap(from - 1);
+                to = wrap(to - 1);
+            }
+            for (int k = 0; k < length; k++) {
+                place(buffer[reversed ? k : length - 1 - k], to);
+                to = wrap(to - 1);
+            }
+        }
+    }
+
+    /** The cost of a step; steps to and from the joint cost nothing. */
+    private double cost(int from, int to) {
+        return from == joint || to == joint ? 0.0 : matrix.step(from, to);
+    }
+
+    private boolean inSegment(int node) {
+        return span(segmentFirst, node) <= segmentLength;
+    }
+
+    /** The number of nodes from first to last inclusive, in the direction of travel. */
+    private int span(int first, int last) {
+        int gap = position[last] - position[first];
+        return (gap < 0 ? gap + size : gap) + 1;
+    }
+
+    private int next(int node) {
+        return cycle[wrap(position[node] + 1)];
+    }
+
+    private int previous(int node) {
+        return cycle[wrap(position[node] - 1)];
+    }
+
+    private int ahead(int node, int steps) {
+        return cycle[wrap(position[node] + steps)];
+    }
+
+    /** An index moved by less than one turn back into 0 ... size - 1. */
+    private int wrap(int index) {
+        if (index >= size) {
+            return index - size;
+        }
+        return index < 0 ? index + size : index;
+    }
+
+    private void place(int node, int index) {
+        cycle[index] = node;
+        position[node] = index;
+    }
+
+    private void indexPositions() {
+        for (int k = 0; k < size; k++) {
+            position[cycle[k]] = k;
+        }
+    }
+}

@@ -1,0 +1,122 @@
+package velmora.bioinfo.kestro;
+
+import java.util.Arrays;
+
+/**
+ * A slow, complete local search for small cases: the path is a cycle through a joint node n,
+ * and every reversal of a stretch of the cycle and every move of a segment of one to three
+ * nodes, in either direction, to every gap is tried, in any matrix, until none gives a path
+ * measured strictly shorter. Its moves include all those of {@link PathImprover}, so a path it
+ * leaves behind admits none of them.
+ */
+final class ExhaustiveLocalSearch {
+    private final double[] distances;
+    private final int n;
+    private int[] cycle;
+    private double length;
+
+    private ExhaustiveLocalSearch(double[] distances, int[] path) {
+        this.distances = distances;
+        this.n = path.length;
+        this.cycle = Arrays.copyOf(path, n + 1);
+        cycle[n] = n;
+        this.length = measure(cycle);
+    }
+
+    /** A local optimum reached from {@code path}. */
+    static int[] localOptimum(double[] distances, int[] path) {
+        ExhaustiveLocalSearch search = new ExhaustiveLocalSearch(distances, path);
+        boolean moved = true;
+        while (moved) {
+            moved = search.takeReversal() || search.takeSegmentMove();
+        }
+        return search.pathOf(search.cycle);
+    }
+
+    private boolean takeReversal() {
+        int m = cycle.length;
+        for (int start = 0; start < m; start++) {
+            for (int count = 2; count < m; count++) {
+                int[] candidate = cycle.clone();
+                for (int k = 0; k < count; k++) {
+                    candidate[(start + k) % m] = cycle[(start + count - 1 - k) % m];
+                }
+                if (take(candidate)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    private boolean takeSegmentMove() {
+        int m = cycle.length;
+        for (int start = 0; start < m; start++) {
+            for (int count = 1; count <= 3 && count <= m - 2; count++) {
+                int[] rest = new int[m - count];
+                for (int k = 0; k < rest.length; k++) {
+                    rest[k] = cycle[(start + count + k) % m];
+                }
+                for (int gap = 0; gap < rest.length - 1; gap++) {
+                    if (take(inserted(rest, gap, start, count, false))
+                            || take(inserted(rest, gap, start, count, true))) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    private int[] inserted(int[] rest, int gap, int start, int count, boolean reversed) {
+        int m = cycle.length;
+        int[] candidate = new int[m];
+        int at = 0;
+        for (int k = 0; k <= gap; k++) {
+            candidate[at++] = rest[k];
+        }
+        for (int k = 0; k < count; k++) {
+            candidate[at++] = cycle[(start + (reversed ? count - 1 - k : k)) % m];
+        }
+        for (int k = gap + 1; k < rest.length; k++) {
+            candidate[at++] = rest[k];
+        }
+        return candidate;
+    }
+
+    private boolean take(int[] candidate) {
+        double candidateLength = measure(candidate);
+        if (candidateLength < length) {
+            cycle = candidate;
+            length = candidateLength;
+            return true;
+        }
+        return false;
+    }
+
+    private double measure(int[] someCycle) {
+        return measure(distances, pathOf(someCycle));
+    }
+
+    /** The open path's length as the library measures it, its steps summed left to right. */
+    static double measure(double[] distances, int[] path) {
+        int n = path.length;
+        double sum = 0.0;
+        for (int k = 1; k < n; k++) {
+            sum = sum + distances[path[k] * n + path[k - 1]];
+        }
+        return sum;
+    }
+
+    private int[] pathOf(int[] someCycle) {
+        int joint = 0;
+        while (someCycle[joint] != n) {
+            joint++;
+        }
+        int[] path = new int[n];
+        for (int k = 0; k < n; k++) {
+            path[k] = someCycle[(joint + 1 + k) % someCycle.length];
+        }
+        return path;
+    }
+}

@@ -1,0 +1,258 @@
+package velmora.bioinfo.kestro;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.time.Duration;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.SplittableRandom;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.Consumer;
+import java.util.stream.IntStream;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.CsvSource;
+import org.junit.jupiter.params.provider.MethodSource;
+
+class MultiStartTest {
+    private static final ColonySettings QUICK =
+            ColonySettings.defaults().withIterationCount(15).withAntCount(6);
+    private static final double[] DISTANCES = ColonyCall.random(14, 3).distances;
+    private static final long SEED = 4000;
+
+    @AfterEach
+    void noWorkerThreadOutlivesASolve() {
+        assertEquals(List.of(), workerThreads());
+    }
+
+    @Test
+    void theBestStartIsTheShortestOfTheSeparateRuns() {
+        MultiStartResult result = new MultiStart(QUICK, 10, 3).solve(DISTANCES, SEED);
+
+        OpenPath shortest = IntStream.range(0, 10)
+                .mapToObj(k -> QUICK.solve(DISTANCES, SEED + k))
+                .min((a, b) -> Double.compare(a.length(), b.length())).orElseThrow();
+        StartResult best = result.best();
+        assertEquals(shortest, best.path());
+        assertEquals(QUICK.solve(DISTANCES, best.seed()), best.path());
+        assertEquals(SEED + best.start(), best.seed());
+        assertEquals(best.path().length(), best.colonyLength());
+        assertEquals(10, result.startsRun());
+        assertEquals(SEED, result.firstSeed());
+    }
+
+    @ParameterizedTest
+    @CsvSource({"1, 8", "7, 8", "16, 3", "16, 8", "40, 8"})
+    void theAnswerDoesNotDependOnTheNumberOfThreads(int starts, int threads) {
+        assertEquals(new MultiStart(QUICK, starts, 1).solve(DISTANCES, SEED),
+                new MultiStart(QUICK, starts, threads).solve(DISTANCES, SEED));
+    }
+
+    @ParameterizedTest
+    @CsvSource({"0", "40"})
+    void improvingStartsAreImprovedWithTheirOwnSeedAndRankedByTheImprovedLength(int kicks) {
+        double[] plane = euclidean(40);
+        List<StartResult> finished = new ArrayList<>();
+
+        MultiStartResult result = new MultiStart(QUICK, 6, 3).improving(kicks)
+                .withListener(finished::add).solve(plane, SEED);
+
+        for (StartResult start : finished) {
+            OpenPath colony = QUICK.solve(plane, start.seed());
+            int[] tour = colony.tour();
+            double length = kicks == 0 ? PathImprover.improve(plane, tour)
+                    : PathImprover.improve(plane, tour, kicks, start.seed());
+            assertEquals(colony.length(), start.colonyLength());
+            assertEquals(new OpenPath(tour, length, colony.nextSeed()), start.path());
+        }
+        assertTrue(finished.stream().anyMatch(s -> s.path().length() < s.colonyLength()));
+        StartResult shortest = finished.stream()
+                .min(Comparator.comparingDouble((StartResult s) -> s.path().length())
+                        .thenComparingInt(StartResult::start)).orElseThrow();
+        assertEquals(shortest, result.best());
+        assertEquals(result, new MultiStart(QUICK, 6, 1).improving(kicks).solve(plane, SEED));
+    }
+
+    @Test
+    void amongEquallyShortPathsTheLowestStartWins() {
+        double[] flat = new double[49];
+        Arrays.fill(flat, 2.0);
+
+        MultiStartResult result = new MultiStart(QUICK, 24, 8).solve(flat, SEED);
+
+        assertEquals(0, result.best().start());
+        assertEquals(12.0, result.best().path().length());
+    }
+
+    @Test
+    void theListenerHearsOfEveryStartOnceAndNeverTwoAtATime() {
+        AtomicInteger inside = new AtomicInteger();
+        List<Integer> heard = new ArrayList<>();
+        Consumer<StartResult> listener = r -> {
+            assertEquals(1, inside.incrementAndGet(), "two listener calls at once");
+            heard.add(r.start());
+            Thread.yield();
+            inside.decrementAndGet();
+        };
+
+        new MultiStart(QUICK, 30, 8).withListener(listener).solve(DISTANCES, SEED);
+
+        assertEquals(IntStream.range(0, 30).boxed().toList(), heard.stream().sorted().toList());
+    }
+
+    @Test
+    void underATimeLimitTheStartsThatRanAreAPrefixAndRepeatWithoutIt() {
+        List<Integer> heard = new ArrayList<>();
+        MultiStart limited = new MultiStart(QUICK, 1000, 4)
+                .withTimeLimit(Duration.ofMillis(40))
+                .withListener(r -> {
+                    heard.add(r.start());
+                    sleepOneMillisecond();
+                });
+
+        MultiStartResult result = limited.solve(DISTANCES, SEED);
+
+        assertTrue(result.startsRun() < 1000, "ran " + result.startsRun());
+        assertEquals(IntStream.range(0, result.startsRun()).boxed().toList(),
+                heard.stream().sorted().toList());
+        assertEquals(result, new MultiStart(QUICK, result.startsRun(), 2).solve(DISTANCES, SEED));
+    }
+
+    @Test
+    void aZeroTimeLimitRunsStartZeroOnly() {
+        MultiStartResult result = new MultiStart(QUICK, 50, 8).withTimeLimit(Duration.ZERO)
+                .solve(DISTANCES, SEED);
+
+        assertEquals(1, result.startsRun());
+        assertEquals(QUICK.solve(DISTANCES, SEED), result.best().path());
+    }
+
+    @Test
+    void anInterruptLetsNoFurtherStartBeginAndStaysSet() {
+        MultiStart slow = new MultiStart(QUICK, 1000, 2).withListener(r -> sleepOneMillisecond());
+
+        Thread.currentThread().interrupt();
+        MultiStartResult result = slow.solve(DISTANCES, SEED);
+
+        assertTrue(Thread.interrupted());
+        int ran = result.startsRun();
+        assertTrue(ran >= 1 && ran < 1000, "ran " + ran);
+    }
+
+    @ParameterizedTest
+    @CsvSource({"1", "8"})
+    void theLowestFailedStartsExceptionReachesTheCallerAsItIs(int threads) {
+        List<RuntimeException> thrown = new ArrayList<>();
+        MultiStart failing = new MultiStart(QUICK, 20, threads).withListener(r -> {
+            if (r.start() >= 3) {
+                RuntimeException failure = new IllegalStateException("start " + r.start());
+                thrown.add(failure);
+                throw failure;
+            }
+        });
+
+        RuntimeException caught =
+                assertThrows(IllegalStateException.class, () -> failing.solve(DISTANCES, SEED));
+
+        assertEquals("start 3", caught.getMessage());
+        assertSame(thrown.stream().filter(e -> e.getMessage().equals("start 3")).findFirst()
+                .orElseThrow(), caught);
+    }
+
+    @Test
+    void theLibrarysRefusalReachesTheCallerUnchanged() {
+        ColonySettings refused = QUICK.withAntCount(-1);
+        IllegalArgumentException direct =
+                assertThrows(IllegalArgumentException.class, () -> refused.solve(DISTANCES, SEED));
+
+        IllegalArgumentException viaMultiStart = assertThrows(IllegalArgumentException.class,
+                () -> new MultiStart(refused, 12, 4).solve(DISTANCES, SEED));
+
+        assertEquals(direct.getMessage(), viaMultiStart.getMessage());
+    }
+
+    static Stream<Arguments> badArguments() {
+        MultiStart valid = new MultiStart(QUICK, 2, 2);
+        return Stream.of(
+                bad("no starts", IllegalArgumentException.class, "starts must be at least 1, got 0",
+                        () -> new MultiStart(QUICK, 0, 1)),
+                bad("no threads", IllegalArgumentException.class,
+                        "threads must be at least 1, got -2", () -> new MultiStart(QUICK, 1, -2)),
+                bad("null settings", NullPointerException.class, "settings",
+                        () -> new MultiStart(null, 1, 1)),
+                bad("negative kicks", IllegalArgumentException.class,
+                        "kicks must not be negative, got -1", () -> valid.improving(-1)),
+                bad("negative time limit", IllegalArgumentException.class,
+                        "limit must not be negative, got PT-1S",
+                        () -> valid.withTimeLimit(Duration.ofSeconds(-1))),
+                bad("null time limit", NullPointerException.class, "limit",
+                        () -> valid.withTimeLimit(null)),
+                bad("null listener", NullPointerException.class, "onFinish",
+                        () -> valid.withListener(null)),
+                bad("null distances", NullPointerException.class, "distances",
+                        () -> valid.solve(null, SEED)),
+                bad("a matrix that is not square", IllegalArgumentException.class,
+                        "n of at least 1, got 15", () -> valid.solve(new double[15], SEED)));
+    }
+
+    private static Arguments bad(String name, Class<? extends Throwable> type, String message,
+            Executable call) {
+        return Arguments.of(name, type, message, call);
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("badArguments")
+    void badArgumentsThrowAndSayWhy(String name, Class<? extends Throwable> type, String message,
+            Executable call) {
+        Throwable thrown = assertThrows(type, call);
+
+        assertTrue(thrown.getMessage().contains(message), thrown.getMessage());
+    }
+
+    @Test
+    void hugeTimeLimitsAndStartCountsNeedNoMemoryUpFront() {
+        MultiStartResult result = new MultiStart(QUICK, Integer.MAX_VALUE, 2)
+                .withTimeLimit(Duration.ofMillis(1)).withListener(r -> sleepOneMillisecond())
+                .solve(DISTANCES, SEED);
+        MultiStart unlimited = new MultiStart(QUICK, 1, 1).withTimeLimit(Duration.ofDays(1L << 40));
+
+        assertTrue(result.startsRun() >= 1);
+        assertEquals(QUICK.solve(DISTANCES, SEED), unlimited.solve(DISTANCES, SEED).best().path());
+    }
+
+    /** n random points in the unit square and their Euclidean distances. */
+    private static double[] euclidean(int n) {
+        SplittableRandom random = new SplittableRandom(n);
+        double[] x = random.doubles(n).toArray();
+        double[] y = random.doubles(n).toArray();
+        double[] distances = new double[n * n];
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < n; j++) {
+                distances[i * n + j] = Math.hypot(x[i] - x[j], y[i] - y[j]);
+            }
+        }
+        return distances;
+    }
+
+    private static List<String> workerThreads() {
+        return Thread.getAllStackTraces().keySet().stream().map(Thread::getName)
+                .filter(name -> name.startsWith("kestro-multi-start")).toList();
+    }
+
+    private static void sleepOneMillisecond() {
+        try {
+            Thread.sleep(1);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+}
