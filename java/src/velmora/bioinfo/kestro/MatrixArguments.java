@@ -23,8 +23,8 @@ final class MatrixArguments {
         int length = distances.length;
         int n = (int) Math.sqrt(length);
         if (length == 0 || (long) n * n != length) {
-            throw new IllegalArgumentException("distances has " + length
-                    + " entries; a matrix of n nodes needs n * n entries, n at least 1");
+            throw new IllegalArgumentException("distances.length must be n * n for a node count n"
+                    + " of at least 1, got " + length);
         }
         return n;
     }
@@ -40,7 +40,7 @@ final class MatrixArguments {
         Objects.requireNonNull(distances, "distances");
         int n = distances.length;
         if (n == 0) {
-            throw new IllegalArgumentException("distances has no rows; at least 1 node is needed");
+            throw new IllegalArgumentException("distances must have at least 1 row, got 0");
         }
         for (int i = 0; i < n; i++) {
             checkRow(distances[i], i, n);
@@ -58,11 +58,11 @@ final class MatrixArguments {
 
     private static void checkRow(double[] row, int i, int n) {
         if (row == null) {
-            throw new NullPointerException("distances row " + i + " is null");
+            throw new NullPointerException("distances[" + i + "] is null");
         }
         if (row.length != n) {
-            throw new IllegalArgumentException("distances row " + i + " has " + row.length
-                    + " entries; a square matrix of " + n + " rows needs " + n + " in each");
+            throw new IllegalArgumentException("distances[" + i + "].length must be " + n
+                    + ", the number of rows, got " + row.length);
         }
     }
 }

@@ -1,6 +1,7 @@
 package velmora.bioinfo.kestro;
 
 import java.util.Arrays;
+import java.util.Objects;
 
 /**
  * An open path through n nodes, as a colony run returns it: the node order, first node first,
@@ -25,7 +26,7 @@ public record OpenPath(int[] tour, double length, long nextSeed) {
      * @throws NullPointerException if {@code tour} is null
      */
     public OpenPath {
-        tour = tour.clone();
+        tour = Objects.requireNonNull(tour, "tour").clone();
     }
 
     /**

@@ -144,7 +144,8 @@ class MultiStartTest {
         MultiStartResult result = slow.solve(DISTANCES, SEED);
 
         assertTrue(Thread.interrupted());
-        assertTrue(result.startsRun() >= 1 && result.startsRun() < 1000, "ran " + result.startsRun());
+        int ran = result.startsRun();
+        assertTrue(ran >= 1 && ran < 1000, "ran " + ran);
     }
 
     @ParameterizedTest
@@ -200,7 +201,7 @@ class MultiStartTest {
                 bad("null distances", NullPointerException.class, "distances",
                         () -> valid.solve(null, SEED)),
                 bad("a matrix that is not square", IllegalArgumentException.class,
-                        "distances has 15 entries", () -> valid.solve(new double[15], SEED)));
+                        "n of at least 1, got 15", () -> valid.solve(new double[15], SEED)));
     }
 
     private static Arguments bad(String name, Class<? extends Throwable> type, String message,

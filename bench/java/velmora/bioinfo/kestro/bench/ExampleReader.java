@@ -14,9 +14,15 @@ import java.util.List;
 final class ExampleReader {
     private ExampleReader() {}
 
+    /**
+     * The file's matrix, row-major.
+     *
+     * @throws IllegalArgumentException if the file is in a form this reader does not read
+     */
     static double[] read(Path file) throws IOException {
         List<String> lines = Files.readAllLines(file);
         if (lines.stream().anyMatch(line -> line.startsWith("NODE_COORD_SECTION"))) {
+            requireHeader(lines, "EDGE_WEIGHT_TYPE", "EUC_2D", file);
             return euclidean(numbersAfter(lines, "NODE_COORD_SECTION"));
         }
         if (lines.stream().anyMatch(line -> line.startsWith("EDGE_WEIGHT_SECTION"))) {
@@ -41,8 +47,8 @@ final class ExampleReader {
     }
 
     private static void requireHeader(List<String> lines, String key, String value, Path file) {
-        boolean present = lines.stream().anyMatch(
-                line -> line.startsWith(key) && line.substring(line.indexOf(':') + 1).trim().equals(value));
+        boolean present = lines.stream().anyMatch(line -> line.startsWith(key)
+                && line.substring(line.indexOf(':') + 1).trim().equals(value));
         if (!present) {
             throw new IllegalArgumentException(file + ": only " + key + " " + value + " is read");
         }

@@ -3,6 +3,7 @@ package velmora.bioinfo.kestro.bench;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
@@ -39,13 +40,14 @@ public final class QualityBenchmark {
             double baselineSeconds, double multiStartSeconds) {}
 
     public static void main(String[] args) throws IOException, InterruptedException {
+        List<Instance> instances = instances(Path.of(args[0]));
         System.out.println("| instance | n | colony | improved | baseline (start nodes) "
                 + "| 8 starts + 1000 kicks | improved vs baseline | 8 starts vs baseline "
                 + "| colony s | improve ms | baseline s | 8 starts s |");
         System.out.println("|---|---|---|---|---|---|---|---|---|---|---|---|");
         boolean neverLonger = true;
         boolean targetSizeMet = false;
-        for (Instance instance : instances(Path.of(args[0]))) {
+        for (Instance instance : instances) {
             Row row = measure(instance.name(), instance.distances());
             print(row);
             neverLonger &= row.improved() <= row.baseline();
@@ -65,10 +67,14 @@ public final class QualityBenchmark {
     private record Instance(String name, double[] distances) {}
 
     private static List<Instance> instances(Path examples) throws IOException {
-        List<Instance> all = new java.util.ArrayList<>();
+        List<Instance> all = new ArrayList<>();
         try (Stream<Path> files = Files.list(examples)) {
             for (Path file : files.sorted().toList()) {
-                all.add(new Instance(file.getFileName().toString(), ExampleReader.read(file)));
+                try {
+                    all.add(new Instance(file.getFileName().toString(), ExampleReader.read(file)));
+                } catch (IllegalArgumentException e) {
+                    System.out.println("skipped " + e.getMessage());
+                }
             }
         }
         for (int n : RANDOM_SIZES) {

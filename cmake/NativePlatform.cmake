@@ -1,0 +1,15 @@
+# The folder of the target platform among the native libraries in kestro.jar, named as the
+# loader names the running JVM's platform (NativePlatform.java): linux/x86_64, linux/aarch64.
+function(kestro_native_platform out_var)
+    string(TOLOWER "${CMAKE_SYSTEM_NAME}" system)
+    if(system STREQUAL "darwin")
+        set(system macos)
+    endif()
+    string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
+    if(processor MATCHES "^(amd64|x86_64|x64)$")
+        set(processor x86_64)
+    elseif(processor MATCHES "^(aarch64|arm64)$")
+        set(processor aarch64)
+    endif()
+    set(${out_var} "${system}/${processor}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,53 @@
+# Installs the build into a fresh prefix and uses it from outside: a CMake project through
+# find_package, the same source through pkg-config's flags, and the bin/kestro launcher.
+# Arguments (-D): BUILD_DIR, WORK_DIR, CONSUMER_DIR, GENERATOR, CXX_COMPILER, PKG_CONFIG, LIBDIR.
+
+function(run_step description)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${description} failed (${result}):\n${output}")
+    endif()
+    set(step_output "${output}" PARENT_SCOPE)
+endfunction()
+
+function(expect description expected)
+    string(FIND "${step_output}" "${expected}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "${description}: expected\n${expected}\nin\n${step_output}")
+    endif()
+    message(STATUS "${description}:\n${step_output}")
+endfunction()
+
+set(solved "tour: 4 1 0 3 5 2\nlength: 18\nnext seed: 3010035782\n")
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+file(GLOB headers RELATIVE ${prefix}/include/kestro ${prefix}/include/kestro/*)
+list(SORT headers)
+if(NOT headers STREQUAL "ant_colony.h;colony_parameters.h;tour_info.h")
+    message(FATAL_ERROR "installed headers beyond the public ones: ${headers}")
+endif()
+
+run_step("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer
+    -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
+run_step("building the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+run_step("running the consumer" ${WORK_DIR}/consumer/kestro_consumer)
+expect("the find_package consumer" "${solved}")
+
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run_step("pkg-config" ${PKG_CONFIG} --cflags --libs kestro)
+separate_arguments(flags UNIX_COMMAND "${step_output}")
+run_step("building with pkg-config's flags" ${CXX_COMPILER} -std=c++17
+    ${CONSUMER_DIR}/consumer.cpp ${flags} -o ${WORK_DIR}/pkg_config_consumer)
+run_step("running the pkg-config consumer" ${WORK_DIR}/pkg_config_consumer)
+expect("the pkg-config consumer (${flags})" "${solved}")
+
+run_step("bin/kestro --help" ${prefix}/bin/kestro --help)
+expect("bin/kestro --help" "Usage: ")
+# Through a link, on a file whose name holds a space: the launcher resolves its own location
+# and passes each argument through whole.
+file(CREATE_LINK ${prefix}/bin/kestro ${WORK_DIR}/kestro SYMBOLIC)
+file(COPY_FILE ${prefix}/share/kestro/examples/grid20.tsp "${WORK_DIR}/grid 20.tsp")
+run_step("a linked bin/kestro" ${WORK_DIR}/kestro --seed 5489 "${WORK_DIR}/grid 20.tsp")
+expect("a linked bin/kestro on grid 20.tsp" "length: 190\n")
