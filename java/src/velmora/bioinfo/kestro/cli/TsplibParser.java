@@ -3,6 +3,7 @@ package velmora.bioinfo.kestro.cli;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.Set;
 
 /** Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}. */
@@ -10,6 +11,19 @@ final class TsplibParser {
     static final Set<String> KEYWORDS = Set.of("NAME", "TYPE", "COMMENT", "DIMENSION",
         "EDGE_WEIGHT_TYPE", "EDGE_WEIGHT_FORMAT", "NODE_COORD_TYPE", "DISPLAY_DATA_TYPE",
         "NODE_COORD_SECTION", "EDGE_WEIGHT_SECTION", "DISPLAY_DATA_SECTION", "EOF");
+
+    // The format's other keywords, of problems and data this reader does not handle, and why.
+    private static final String ROUTING = "it belongs to vehicle routing (CVRP) instances";
+    private static final String GRAPH =
+        "it belongs to graph (HCP) instances; weights must be EXPLICIT or come from coordinates";
+    private static final Map<String, String> UNSUPPORTED = Map.of(
+        "CAPACITY", ROUTING,
+        "DEMAND_SECTION", ROUTING,
+        "DEPOT_SECTION", ROUTING,
+        "EDGE_DATA_FORMAT", GRAPH,
+        "EDGE_DATA_SECTION", GRAPH,
+        "FIXED_EDGES_SECTION", "the path cannot be made to include given edges",
+        "TOUR_SECTION", "it belongs to tour files; give the instance instead");
 
     // The largest n whose n * n matrix cells fit in one Java array.
     private static final int MAX_DIMENSION = 46340;
@@ -45,7 +59,8 @@ final class TsplibParser {
 
     /** Whether the line opens a TSPLIB file: it starts with one of the format's keywords. */
     static boolean startsWithKeyword(String line) {
-        return KEYWORDS.contains(keywordOf(line));
+        String key = keywordOf(line);
+        return KEYWORDS.contains(key) || UNSUPPORTED.containsKey(key);
     }
 
     private Instance parseAll() throws ParseException {
@@ -76,6 +91,10 @@ final class TsplibParser {
         String key = keywordOf(line);
         int colon = line.indexOf(':');
         String value = colon < 0 ? "" : line.substring(colon + 1).trim();
+        if (UNSUPPORTED.containsKey(key)) {
+            throw new ParseException(lineNumber,
+                key + " is not supported: " + UNSUPPORTED.get(key));
+        }
         if (!KEYWORDS.contains(key)) {
             throw new ParseException(lineNumber, "expected a keyword, found '" + line + "'");
         }
@@ -89,7 +108,7 @@ final class TsplibParser {
         case "NAME" -> name = value.isEmpty() ? name : value;
         case "COMMENT" -> {
         }
-        case "TYPE" -> asymmetric = readType(value, lineNumber);
+        case "TYPE" -> asymmetric = readType(firstWord(value), lineNumber);
         case "DIMENSION" -> dimension = readDimension(value, lineNumber);
         case "EDGE_WEIGHT_TYPE" ->
             weightType = readChoice(WeightType.class, value, key, lineNumber);
@@ -111,12 +130,20 @@ final class TsplibParser {
         }
     }
 
-    private static boolean readType(String value, int lineNumber) throws ParseException {
-        return switch (value.toUpperCase(Locale.ROOT)) {
+    /**
+     * The word that decides a choice: real files add remarks after it, such as
+     * "TYPE: TSP (M.~Hofmeister)".
+     */
+    private static String firstWord(String value) {
+        return value.split("\\s+", 2)[0];
+    }
+
+    private static boolean readType(String type, int lineNumber) throws ParseException {
+        return switch (type.toUpperCase(Locale.ROOT)) {
         case "TSP" -> false;
         case "ATSP" -> true;
         default -> throw new ParseException(lineNumber,
-            "unsupported TYPE '" + value + "' (only TSP and ATSP)");
+            "unsupported TYPE '" + type + "' (only TSP and ATSP)");
         };
     }
 
@@ -131,22 +158,35 @@ final class TsplibParser {
 
     private static <E extends Enum<E>> E readChoice(Class<E> choices, String value, String key,
                                                     int lineNumber) throws ParseException {
+        String word = firstWord(value);
         for (E choice : choices.getEnumConstants()) {
-            if (choice.name().equalsIgnoreCase(value)) {
+            if (choice.name().equalsIgnoreCase(word)) {
                 return choice;
             }
         }
-        throw new ParseException(lineNumber, "unsupported " + key + " '" + value + "'");
+        throw unsupported(key, word, lineNumber, choices.getEnumConstants());
     }
 
     private static void requireOneOf(String value, String key, int lineNumber, String... allowed)
         throws ParseException {
+        String word = firstWord(value);
         for (String choice : allowed) {
-            if (choice.equalsIgnoreCase(value)) {
+            if (choice.equalsIgnoreCase(word)) {
                 return;
             }
         }
-        throw new ParseException(lineNumber, "unsupported " + key + " '" + value + "'");
+        throw unsupported(key, word, lineNumber, allowed);
+    }
+
+    private static ParseException unsupported(String key, String word, int lineNumber,
+                                              Object[] allowed) {
+        StringBuilder choices = new StringBuilder();
+        for (int k = 0; k < allowed.length; k++) {
+            choices.append(k == 0 ? "" : k == allowed.length - 1 ? " and " : ", ")
+                   .append(allowed[k]);
+        }
+        return new ParseException(lineNumber, "unsupported " + key + " '" + word + "' (only "
+            + choices + ")");
     }
 
     private void requireDimension(String section, int lineNumber) throws ParseException {

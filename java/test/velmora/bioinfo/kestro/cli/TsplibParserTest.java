@@ -12,6 +12,7 @@ import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 class TsplibParserTest {
     private static Instance parse(String text) throws ParseException {
@@ -52,6 +53,28 @@ class TsplibParserTest {
     void asymmetricFullMatrixStaysAsymmetricAndWeightsMayWrapLines() throws ParseException {
         Instance instance = parse(explicit("ATSP", "FULL_MATRIX", "0 1 2 3\n 0 4 5 6 0"));
         assertArrayEquals(new double[] {0, 1, 2, 3, 0, 4, 5, 6, 0}, instance.distances());
+    }
+
+    // Header lines as real files write them: remarks after the type word, spacing around the
+    // colon, lower case, CR LF, a byte order mark, data types, and no EOF.
+    @ParameterizedTest
+    @ValueSource(strings = {
+        "TYPE: TSP (M.~Hofmeister)\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
+            + "EDGE_WEIGHT_FORMAT: UPPER_DIAG_ROW \nEDGE_WEIGHT_SECTION\n0 9\n0\nEOF",
+        "NAME : x\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+            + "EDGE_WEIGHT_FORMAT : LOWER_DIAG_ROW\nDISPLAY_DATA_TYPE : NO_DISPLAY\n"
+            + "EDGE_WEIGHT_SECTION\n 0\n 9 0\n",
+        "\uFEFFtype:tsp\r\ndimension:2\r\nedge_weight_type:explicit\r\n"
+            + "edge_weight_format:full_matrix\r\nEDGE_WEIGHT_SECTION:\r\n0 9\r\n9 0\r\n",
+        "NAME: x\nTYPE: ATSP\nCOMMENT: Asymmetric (Fischetti)\nDIMENSION: 2\n"
+            + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n"
+            + "EDGE_WEIGHT_SECTION\n9999 9\n9 9999\nEOF\n",
+    })
+    void realHeaderFormsAreRead(String text) throws ParseException {
+        Instance instance = parse(text);
+        assertEquals(2, instance.nodeCount());
+        assertEquals(9.0, instance.distance(0, 1));
+        assertEquals(9.0, instance.distance(1, 0));
     }
 
     // Each pair of points sits where the rounding of the distance function matters.
@@ -132,16 +155,29 @@ class TsplibParserTest {
         String explicit = "EDGE_WEIGHT_TYPE: EXPLICIT";
         return Stream.of(
             bad(2, "unsupported TYPE 'CVRP'", "NAME: x", "TYPE: CVRP"),
-            bad(2, "expected a keyword, found 'CAPACITY: 5'", "NAME: x", "CAPACITY: 5"),
+            bad(2, "expected a keyword, found 'SIZE: 5'", "NAME: x", "SIZE: 5"),
+            bad(2, "unsupported TYPE 'HCP' (only TSP and ATSP)", "NAME: x", "TYPE: HCP"),
+            bad(1, "unsupported TYPE 'TSPX'", "TYPE: TSPX (remark)"),
+            bad(3, "FIXED_EDGES_SECTION is not supported: the path cannot be made to include",
+                dim2, "EDGE_WEIGHT_TYPE: EUC_2D", "FIXED_EDGES_SECTION", "1 2", "-1", "EOF"),
+            bad(2, "EDGE_DATA_FORMAT is not supported: it belongs to graph (HCP) instances",
+                dim2, "EDGE_DATA_FORMAT: EDGE_LIST"),
+            bad(1, "CAPACITY is not supported: it belongs to vehicle routing", "CAPACITY: 5"),
+            bad(2, "TOUR_SECTION is not supported: it belongs to tour files", dim2,
+                "TOUR_SECTION", "1", "2", "-1"),
+            bad(4, "NODE_COORD_SECTION ends after 1 of 2 nodes", dim2, "NODE_COORD_SECTION",
+                "1 0 0", "FIXED_EDGES_SECTION"),
             bad(2, "duplicate DIMENSION", dim2, dim2),
             bad(1, "expected 'DIMENSION: value'", "DIMENSION 3"),
             bad(1, "expected 'NAME: value'", "NAME", dim2),
             bad(1, "DIMENSION '0' is not", "DIMENSION: 0"),
             bad(1, "DIMENSION '46341' is not", "DIMENSION: 46341"),
             bad(1, "DIMENSION 'three' is not", "DIMENSION: three"),
-            bad(1, "unsupported EDGE_WEIGHT_TYPE 'EUC_3D'", "EDGE_WEIGHT_TYPE: EUC_3D"),
+            bad(1, "unsupported EDGE_WEIGHT_TYPE 'EUC_3D' (only EXPLICIT, EUC_2D, CEIL_2D, ATT "
+                + "and GEO)", "EDGE_WEIGHT_TYPE: EUC_3D"),
             bad(1, "unsupported EDGE_WEIGHT_FORMAT 'LOWER_COL'", "EDGE_WEIGHT_FORMAT: LOWER_COL"),
-            bad(1, "unsupported NODE_COORD_TYPE", "NODE_COORD_TYPE: THREED_COORDS"),
+            bad(1, "unsupported NODE_COORD_TYPE 'THREED_COORDS' (only TWOD_COORDS and NO_COORDS)",
+                "NODE_COORD_TYPE: THREED_COORDS"),
             bad(2, "NODE_COORD_SECTION before DIMENSION", "NAME: x", coords, "1 0 0"),
             bad(2, "EDGE_WEIGHT_SECTION before EDGE_WEIGHT_FORMAT", dim2, weights, "1"),
             bad(2, "missing DIMENSION", "NAME: x", "EDGE_WEIGHT_TYPE: EUC_2D"),
