@@ -6,6 +6,10 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.io.ByteArrayInputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -15,8 +19,23 @@ import org.junit.jupiter.params.provider.MethodSource;
 import org.junit.jupiter.params.provider.ValueSource;
 
 class TsplibParserTest {
-    private static Instance parse(String text) throws ParseException {
-        return InstanceReader.parse(text, "fallback");
+    /**
+     * Reads the text as its UTF-8 bytes from a stream that hands out one byte per read, as a
+     * slow pipe may, so every case also crosses buffer refills at every byte.
+     */
+    static Instance read(String text, String name) throws IOException, ParseException {
+        byte[] bytes = text.getBytes(StandardCharsets.UTF_8);
+        InputStream trickle = new ByteArrayInputStream(bytes) {
+            @Override
+            public synchronized int read(byte[] buffer, int offset, int length) {
+                return super.read(buffer, offset, Math.min(length, 1));
+            }
+        };
+        return InstanceReader.read(trickle, name);
+    }
+
+    private static Instance parse(String text) throws IOException, ParseException {
+        return read(text, "fallback");
     }
 
     private static String explicit(String type, String format, String weights) {
@@ -40,7 +59,8 @@ class TsplibParserTest {
         "LOWER_DIAG_ROW | 7\\n1 7\\n2 3 7    | 7",
     })
     void everyMatrixLayoutGivesTheSameSymmetricMatrix(String format, String weights,
-                                                      double diagonal) throws ParseException {
+                                                      double diagonal)
+        throws IOException, ParseException {
         Instance instance = parse(explicit("TSP", format, weights.replace("\\n", "\n")));
         double[] expected = {diagonal, 1, 2, 1, diagonal, 3, 2, 3, diagonal};
         assertEquals(3, instance.nodeCount());
@@ -50,7 +70,8 @@ class TsplibParserTest {
     }
 
     @Test
-    void asymmetricFullMatrixStaysAsymmetricAndWeightsMayWrapLines() throws ParseException {
+    void asymmetricFullMatrixStaysAsymmetricAndWeightsMayWrapLines()
+        throws IOException, ParseException {
         Instance instance = parse(explicit("ATSP", "FULL_MATRIX", "0 1 2 3\n 0 4 5 6 0"));
         assertArrayEquals(new double[] {0, 1, 2, 3, 0, 4, 5, 6, 0}, instance.distances());
     }
@@ -70,7 +91,7 @@ class TsplibParserTest {
             + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n"
             + "EDGE_WEIGHT_SECTION\n9999 9\n9 9999\nEOF\n",
     })
-    void realHeaderFormsAreRead(String text) throws ParseException {
+    void realHeaderFormsAreRead(String text) throws IOException, ParseException {
         Instance instance = parse(text);
         assertEquals(2, instance.nodeCount());
         assertEquals(9.0, instance.distance(0, 1));
@@ -96,7 +117,7 @@ class TsplibParserTest {
         "GEO     | 0 0;0 42.18  | 4709", // 4709.9988 with PI = 3.141592; 3.141593 would give 4710
     })
     void distanceFunctionsRoundAsTheFormatDefines(String type, String nodes, double expected)
-        throws ParseException {
+        throws IOException, ParseException {
         Instance instance = parse(coordinates(type, nodes));
         assertEquals(expected, instance.distance(0, 1));
         assertEquals(expected, instance.distance(1, 0));
@@ -104,7 +125,7 @@ class TsplibParserTest {
     }
 
     @Test
-    void coordinatesMayComeInAnyOrderAndAreKeptForDrawing() throws ParseException {
+    void coordinatesMayComeInAnyOrderAndAreKeptForDrawing() throws IOException, ParseException {
         Instance instance = parse("NAME:pts\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\n"
             + "NODE_COORD_SECTION\n3 6 8\n1 0 0\n\n2 3 4\n");
         assertArrayEquals(new double[] {0, 5, 10, 5, 0, 5, 10, 5, 0}, instance.distances());
@@ -113,14 +134,14 @@ class TsplibParserTest {
     }
 
     @Test
-    void geoDrawsLongitudeEastAndLatitudeNorth() throws ParseException {
+    void geoDrawsLongitudeEastAndLatitudeNorth() throws IOException, ParseException {
         Instance instance = parse(coordinates("GEO", "10 20;30 40"));
         assertArrayEquals(new double[] {20, 40}, instance.east());
         assertArrayEquals(new double[] {10, 30}, instance.north());
     }
 
     @Test
-    void explicitInstanceIsDrawnFromItsDisplayData() throws ParseException {
+    void explicitInstanceIsDrawnFromItsDisplayData() throws IOException, ParseException {
         Instance instance = parse("TYPE: TSP\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
             + "EDGE_WEIGHT_FORMAT: UPPER_ROW\nDISPLAY_DATA_TYPE: TWOD_DISPLAY\n"
             + "EDGE_WEIGHT_SECTION\n9\nDISPLAY_DATA_SECTION\n1 1 2\n2 3 4\nEOF\n");
@@ -130,7 +151,7 @@ class TsplibParserTest {
     }
 
     @Test
-    void headerAcceptsBothColonSpellingsCommentsAndNoEof() throws ParseException {
+    void headerAcceptsBothColonSpellingsCommentsAndNoEof() throws IOException, ParseException {
         Instance instance = parse("\uFEFFNAME:a:b\r\nCOMMENT : one\r\nCOMMENT: two\r\n"
             + "type : tsp\r\nDIMENSION :1\r\nEDGE_WEIGHT_TYPE: EUC_2D\r\n"
             + "EDGE_WEIGHT_FORMAT: FUNCTION\r\nNODE_COORD_SECTION\r\n1 5 5\r\n");
@@ -139,7 +160,7 @@ class TsplibParserTest {
     }
 
     @Test
-    void nameDefaultsToTheFileName() throws ParseException {
+    void nameDefaultsToTheFileName() throws IOException, ParseException {
         assertEquals("fallback", parse(coordinates("EUC_2D", "0 0;1 1")).name());
     }
 
@@ -155,7 +176,9 @@ class TsplibParserTest {
         String explicit = "EDGE_WEIGHT_TYPE: EXPLICIT";
         return Stream.of(
             bad(2, "unsupported TYPE 'CVRP'", "NAME: x", "TYPE: CVRP"),
-            bad(2, "expected a keyword, found 'SIZE: 5'", "NAME: x", "SIZE: 5"),
+            bad(2, "expected a keyword, found 'SIZE'", "NAME: x", "SIZE: 5"),
+            bad(1, "expected a keyword, found 'T\\xc3\\xa9\\x00\\x7f\\\\'",
+                "T\u00e9\u0000\u007f\\ 1"),
             bad(2, "unsupported TYPE 'HCP' (only TSP and ATSP)", "NAME: x", "TYPE: HCP"),
             bad(1, "unsupported TYPE 'TSPX'", "TYPE: TSPX (remark)"),
             bad(3, "FIXED_EDGES_SECTION is not supported: the path cannot be made to include",
@@ -178,6 +201,9 @@ class TsplibParserTest {
             bad(1, "unsupported EDGE_WEIGHT_FORMAT 'LOWER_COL'", "EDGE_WEIGHT_FORMAT: LOWER_COL"),
             bad(1, "unsupported NODE_COORD_TYPE 'THREED_COORDS' (only TWOD_COORDS and NO_COORDS)",
                 "NODE_COORD_TYPE: THREED_COORDS"),
+            bad(1, "line is longer than 4096 characters", "NAME: " + "x".repeat(5000)),
+            bad(3, "weight '" + "9".repeat(40) + "...' is longer than 64 characters",
+                dim2, upper, weights + " " + "9".repeat(100)),
             bad(2, "NODE_COORD_SECTION before DIMENSION", "NAME: x", coords, "1 0 0"),
             bad(2, "EDGE_WEIGHT_SECTION before EDGE_WEIGHT_FORMAT", dim2, weights, "1"),
             bad(2, "missing DIMENSION", "NAME: x", "EDGE_WEIGHT_TYPE: EUC_2D"),
