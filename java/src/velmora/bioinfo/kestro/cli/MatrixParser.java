@@ -4,9 +4,9 @@ import java.io.IOException;
 import java.util.Arrays;
 
 /**
- * Reads a plain matrix file: n rows of n numbers separated by white space or commas, used as
- * the distance matrix as it stands. The first row sets n. Blank lines and lines starting with
- * '#' are skipped.
+ * Reads a plain matrix file: n rows of n numbers separated by white space or commas, where row
+ * i, column j is the cost of the step from node i to node j; the library gets it transposed.
+ * The first row sets n. Blank lines and lines starting with '#' are skipped.
  */
 final class MatrixParser {
     private static final String ONE_PER_ROW = " (one per row of the matrix)";
@@ -44,7 +44,9 @@ final class MatrixParser {
             throw new ParseException(tokens.line(), "matrix ends after " + rows + " of " + n
                 + " rows (one per number of a row)");
         }
-        return new Instance(name, n, cells.cells(), null, null);
+        double[] matrix = cells.cells();
+        MatrixCells.transpose(matrix, n);
+        return new Instance(name, n, matrix, null, null);
     }
 
     /** Skips blank and comment lines; false at the end of the file. */

@@ -7,7 +7,11 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.Set;
 
-/** Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}, word by word. */
+/**
+ * Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}, word by word. A full
+ * matrix is read row = from, column = to, as TSPLIB writes it, and handed to the library
+ * transposed; triangles and coordinates give symmetric matrices.
+ */
 final class TsplibParser {
     private static final Set<String> KEYWORDS = Set.of("NAME", "TYPE", "COMMENT", "DIMENSION",
         "EDGE_WEIGHT_TYPE", "EDGE_WEIGHT_FORMAT", "NODE_COORD_TYPE", "DISPLAY_DATA_TYPE",
@@ -272,8 +276,7 @@ final class TsplibParser {
         }
         double[] matrix = cells.cells();
         switch (weightFormat) {
-        case FULL_MATRIX -> {
-        }
+        case FULL_MATRIX -> MatrixCells.transpose(matrix, n);
         case UPPER_ROW, UPPER_DIAG_ROW -> MatrixCells.mirrorUpperTriangle(matrix, n);
         case LOWER_ROW, LOWER_DIAG_ROW -> MatrixCells.mirrorLowerTriangle(matrix, n);
         case FUNCTION -> throw new IllegalStateException("no weights");

@@ -18,11 +18,12 @@ class MatrixParserTest {
         "# comment\\n\\n 0, 2 ,8 \\n3\t0\t4\\n5 ,6, 0\\n\\n",
         "0 2 8e0\\n+3 0 4.0\\n5 .6e1 0",
     })
-    void readsRowsSeparatedByWhiteSpaceOrCommasAsGiven(String text)
+    void readsRowsSeparatedByWhiteSpaceOrCommasRowFromColumnTo(String text)
         throws IOException, ParseException {
         Instance instance = TsplibParserTest.read(text.replace("\\n", "\n"), "m");
         assertEquals(3, instance.nodeCount());
-        assertArrayEquals(new double[] {0, 2, 8, 3, 0, 4, 5, 6, 0}, instance.distances());
+        // The library charges the step from a to b with its cell (b, a): the file transposed.
+        assertArrayEquals(new double[] {0, 3, 5, 2, 0, 6, 8, 4, 0}, instance.distances());
         assertFalse(instance.hasCoordinates());
         assertEquals("m", instance.name());
     }
