@@ -25,6 +25,8 @@ final class Tokenizer {
     private int limit;
     private int line = 1;
     private boolean lastWasLineEnd;
+    // A terminal gives an end of input once: asking again would wait for more typing.
+    private boolean ended;
 
     Tokenizer(InputStream in) throws IOException {
         this.in = in;
@@ -34,10 +36,6 @@ final class Tokenizer {
     /** The line of the next unread byte; at the end, the file's last line. */
     int line() throws IOException {
         return peek() == NONE && lastWasLineEnd && line > 1 ? line - 1 : line;
-    }
-
-    boolean atEnd() throws IOException {
-        return peek() == NONE;
     }
 
     /** Whether nothing but blanks is left on the current line. */
@@ -176,12 +174,16 @@ final class Tokenizer {
 
     /** Reads more bytes after those not yet read; false at the end of the stream. */
     private boolean fill() throws IOException {
+        if (ended) {
+            return false;
+        }
         if (position == limit) {
             position = 0;
             limit = 0;
         }
         int count = in.read(buffer, limit, buffer.length - limit);
         if (count < 0) {
+            ended = true;
             return false;
         }
         limit += count;

@@ -21,14 +21,20 @@ import org.junit.jupiter.params.provider.ValueSource;
 class TsplibParserTest {
     /**
      * Reads the text as its UTF-8 bytes from a stream that hands out one byte per read, as a
-     * slow pipe may, so every case also crosses buffer refills at every byte.
+     * slow pipe may, so every case also crosses buffer refills at every byte. Like a terminal,
+     * it must not be asked again once it has reported its end: that would wait for more typing.
      */
     static Instance read(String text, String name) throws IOException, ParseException {
         byte[] bytes = text.getBytes(StandardCharsets.UTF_8);
         InputStream trickle = new ByteArrayInputStream(bytes) {
+            private boolean ended;
+
             @Override
             public synchronized int read(byte[] buffer, int offset, int length) {
-                return super.read(buffer, offset, Math.min(length, 1));
+                assertFalse(ended, "read again after the end of the input");
+                int count = super.read(buffer, offset, Math.min(length, 1));
+                ended = count < 0;
+                return count;
             }
         };
         return InstanceReader.read(trickle, name);
@@ -155,11 +161,11 @@ class TsplibParserTest {
     }
 
     @Test
-    void headerAcceptsBothColonSpellingsCommentsAndNoEof() throws IOException, ParseException {
-        Instance instance = parse("\uFEFFNAME:a:b\r\nCOMMENT : one\r\nCOMMENT: two\r\n"
+    void headerTakesBothColonSpellingsUtf8CommentsAndNoEof() throws IOException, ParseException {
+        Instance instance = parse("\uFEFFNAME:Z\u00fcrich:b \r\nCOMMENT : one\r\nCOMMENT: two\r\n"
             + "type : tsp\r\nDIMENSION :1\r\nEDGE_WEIGHT_TYPE: EUC_2D\r\n"
             + "EDGE_WEIGHT_FORMAT: FUNCTION\r\nNODE_COORD_SECTION\r\n1 5 5\r\n");
-        assertEquals("a:b", instance.name());
+        assertEquals("Z\u00fcrich:b", instance.name());
         assertArrayEquals(new double[] {0}, instance.distances());
     }
 
