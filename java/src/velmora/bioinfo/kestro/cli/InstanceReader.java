@@ -26,8 +26,10 @@ final class InstanceReader {
             boolean tsplib = tokens.skipToWord() && tokens.nextIsLetter();
             return tsplib ? TsplibParser.parse(tokens, name) : MatrixParser.parse(tokens, name);
         } catch (OutOfMemoryError tooLarge) {
-            throw new ParseException(tokens.line(), "out of memory reading the instance this far;"
-                + " give java more with -Xmx, e.g. java -Xmx8g -jar kestro.jar");
+            long heap = Runtime.getRuntime().maxMemory();
+            throw new ParseException(tokens.line(), "out of memory reading the instance this far,"
+                + " with a heap of " + MatrixCells.inUnits(heap) + "; give java more memory,"
+                + " e.g. java -Xmx" + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
         }
     }
 

@@ -60,7 +60,7 @@ final class MatrixCells {
     }
 
     /** A heap size of at least {@code bytes}, as -Xmx takes it: whole GiB, or MiB below one. */
-    private static String heapOption(long bytes) {
+    static String heapOption(long bytes) {
         if (bytes < GIBIBYTE) {
             long step = 64 * MEBIBYTE;
             return (bytes + step - 1) / step * 64 + "m";
@@ -143,7 +143,7 @@ final class MatrixCells {
         return runtime.maxMemory() - (runtime.totalMemory() - runtime.freeMemory());
     }
 
-    private static String inUnits(long bytes) {
+    static String inUnits(long bytes) {
         return bytes >= GIBIBYTE ? String.format(Locale.ROOT, "%.1f GiB", (double) bytes / GIBIBYTE)
                                  : (bytes / MEBIBYTE) + " MiB";
     }

@@ -33,9 +33,9 @@ final class Tokenizer {
         skipByteOrderMark();
     }
 
-    /** The line of the next unread byte; at the end, the file's last line. */
-    int line() throws IOException {
-        return peek() == NONE && lastWasLineEnd && line > 1 ? line - 1 : line;
+    /** The line of the next byte, without reading any; once the end was seen, the last line. */
+    int line() {
+        return ended && position == limit && lastWasLineEnd && line > 1 ? line - 1 : line;
     }
 
     /** Whether nothing but blanks is left on the current line. */

@@ -174,6 +174,26 @@ class TsplibParserTest {
         assertEquals("fallback", parse(coordinates("EUC_2D", "0 0;1 1")).name());
     }
 
+    @Test
+    void runningOutOfMemoryWhileReadingIsAParseErrorAtItsLine() {
+        byte[] header = "NAME: x\nDIMENSION: 3".getBytes(StandardCharsets.UTF_8);
+        InputStream exhausted = new ByteArrayInputStream(header) {
+            @Override
+            public synchronized int read(byte[] buffer, int offset, int length) {
+                if (available() == 0) {
+                    throw new OutOfMemoryError("Java heap space");
+                }
+                return super.read(buffer, offset, length);
+            }
+        };
+        ParseException error =
+            assertThrows(ParseException.class, () -> InstanceReader.read(exhausted, "x"));
+        assertEquals(2, error.line());
+        assertTrue(error.getMessage().matches("out of memory reading the instance this far, "
+            + "with a heap of .*; give java more memory, e.g. java -Xmx\\d+[mg] -jar kestro.jar"),
+            error.getMessage());
+    }
+
     private static Arguments bad(int line, String problem, String... fileLines) {
         return Arguments.of(String.join("\n", fileLines), line, problem);
     }
