@@ -37,7 +37,7 @@ final class MatrixParser {
             rows++;
         }
         if (rows == 0) {
-            throw new ParseException(tokens.line(), "no matrix rows");
+            throw new ParseException(tokens.line(), "no matrix rows, nor a TSPLIB header");
         }
         int n = cells.nodeCount();
         if (rows < n) {
