@@ -10,6 +10,7 @@ import java.util.Arrays;
  */
 final class MatrixParser {
     private static final String ONE_PER_ROW = " (one per row of the matrix)";
+    private static final String AS_MANY_AS_COLUMNS = " (as many as the first row has numbers)";
 
     private final Tokenizer tokens;
     private MatrixCells cells;
@@ -29,8 +30,8 @@ final class MatrixParser {
             if (rows == 0) {
                 readFirstRow(line);
             } else if (rows == cells.nodeCount()) {
-                throw new ParseException(line, "more than " + rows + " rows, expected " + rows
-                    + " (one per number of a row)");
+                throw new ParseException(line,
+                    "more than " + rows + " rows, expected " + rows + AS_MANY_AS_COLUMNS);
             } else {
                 readRow(rows, line);
             }
@@ -41,8 +42,8 @@ final class MatrixParser {
         }
         int n = cells.nodeCount();
         if (rows < n) {
-            throw new ParseException(tokens.line(), "matrix ends after " + rows + " of " + n
-                + " rows (one per number of a row)");
+            throw new ParseException(tokens.line(),
+                "matrix ends after " + rows + " of " + n + " rows" + AS_MANY_AS_COLUMNS);
         }
         double[] matrix = cells.cells();
         MatrixCells.transpose(matrix, n);
