@@ -2,34 +2,35 @@ package velmora.bioinfo.kestro.cli;
 
 import java.io.IOException;
 import java.io.InputStream;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.List;
 
-/** Reads an instance file, choosing TSPLIB or plain matrix by its first non-blank line. */
+/**
+ * Reads an instance as a stream of words: a TSPLIB file, which starts with a keyword and so
+ * with a letter, or else a plain matrix.
+ */
 final class InstanceReader {
     private InstanceReader() {
     }
 
     static Instance read(Path file) throws IOException, ParseException {
-        String text = new String(Files.readAllBytes(file), StandardCharsets.UTF_8);
-        return parse(text, baseName(file));
+        try (InputStream in = Files.newInputStream(file)) {
+            return read(in, baseName(file));
+        }
     }
 
     /** Reads an instance from a stream, such as standard input, under the given name. */
     static Instance read(InputStream in, String name) throws IOException, ParseException {
-        return parse(new String(in.readAllBytes(), StandardCharsets.UTF_8), name);
-    }
-
-    static Instance parse(String text, String defaultName) throws ParseException {
-        List<String> lines = text.replace("\uFEFF", "").lines().toList();
-        String first = lines.stream().map(String::trim).filter(l -> !l.isEmpty()).findFirst()
-                           .orElse("");
-        if (TsplibParser.startsWithKeyword(first)) {
-            return TsplibParser.parse(lines, defaultName);
+        Tokenizer tokens = new Tokenizer(in);
+        try {
+            boolean tsplib = tokens.skipToWord() && tokens.nextIsLetter();
+            return tsplib ? TsplibParser.parse(tokens, name) : MatrixParser.parse(tokens, name);
+        } catch (OutOfMemoryError tooLarge) {
+            long heap = Runtime.getRuntime().maxMemory();
+            throw new ParseException(tokens.line(), "out of memory reading the instance this far,"
+                + " with a heap of " + MatrixCells.inUnits(heap) + "; give java more memory,"
+                + " e.g. java -Xmx" + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
         }
-        return MatrixParser.parse(lines, defaultName);
     }
 
     private static String baseName(Path file) {

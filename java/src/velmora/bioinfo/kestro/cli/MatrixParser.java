@@ -1,54 +1,119 @@
 package velmora.bioinfo.kestro.cli;
 
-import java.util.ArrayList;
-import java.util.List;
+import java.io.IOException;
+import java.util.Arrays;
 
 /**
- * Reads a plain matrix file: n rows of n numbers separated by white space or commas, used as
- * the distance matrix as it stands. Blank lines and lines starting with '#' are skipped.
+ * Reads a plain matrix file: n rows of n numbers separated by white space or commas, where row
+ * i, column j is the cost of the step from node i to node j; the library gets it transposed.
+ * The first row sets n. Blank lines and lines starting with '#' are skipped.
  */
 final class MatrixParser {
-    private MatrixParser() {
+    private static final String ONE_PER_ROW = " (one per row of the matrix)";
+    private static final String AS_MANY_AS_COLUMNS = " (as many as the first row has numbers)";
+
+    private final Tokenizer tokens;
+    private MatrixCells cells;
+
+    private MatrixParser(Tokenizer tokens) {
+        this.tokens = tokens;
     }
 
-    static Instance parse(List<String> lines, String name) throws ParseException {
-        List<double[]> rows = new ArrayList<>();
-        List<Integer> rowLines = new ArrayList<>();
-        for (int index = 0; index < lines.size(); index++) {
-            String line = lines.get(index).trim();
-            if (!line.isEmpty() && !line.startsWith("#")) {
-                rows.add(parseRow(line, index + 1));
-                rowLines.add(index + 1);
+    static Instance parse(Tokenizer tokens, String name) throws IOException, ParseException {
+        return new MatrixParser(tokens).parseAll(name);
+    }
+
+    private Instance parseAll(String name) throws IOException, ParseException {
+        int rows = 0;
+        while (skipToRow()) {
+            int line = tokens.line();
+            if (rows == 0) {
+                readFirstRow(line);
+            } else if (rows == cells.nodeCount()) {
+                throw new ParseException(line,
+                    "more than " + rows + " rows, expected " + rows + AS_MANY_AS_COLUMNS);
+            } else {
+                readRow(rows, line);
             }
+            rows++;
         }
-        int n = rows.size();
-        if (n == 0) {
-            throw new ParseException(Math.max(lines.size(), 1), "no matrix rows");
+        if (rows == 0) {
+            throw new ParseException(tokens.line(), "no matrix rows, nor a TSPLIB header");
         }
-        double[] matrix = new double[n * n];
-        for (int i = 0; i < n; i++) {
-            double[] row = rows.get(i);
-            if (row.length != n) {
-                throw new ParseException(rowLines.get(i), "row has " + row.length
-                    + " numbers, expected " + n + " (one per row of the matrix)");
-            }
-            System.arraycopy(row, 0, matrix, i * n, n);
+        int n = cells.nodeCount();
+        if (rows < n) {
+            throw new ParseException(tokens.line(),
+                "matrix ends after " + rows + " of " + n + " rows" + AS_MANY_AS_COLUMNS);
         }
+        double[] matrix = cells.cells();
+        MatrixCells.transpose(matrix, n);
         return new Instance(name, n, matrix, null, null);
     }
 
-    private static double[] parseRow(String line, int lineNumber) throws ParseException {
-        String[] fields = line.split("\\s*,\\s*|\\s+", -1);
-        double[] row = new double[fields.length];
-        for (int k = 0; k < fields.length; k++) {
-            Double value = Numbers.parseFinite(fields[k]);
-            if (value == null) {
-                String problem = fields[k].isEmpty() ? "empty field " + (k + 1)
-                                                     : "'" + fields[k] + "' is not a finite number";
-                throw new ParseException(lineNumber, problem);
+    /** Skips blank and comment lines; false at the end of the file. */
+    private boolean skipToRow() throws IOException {
+        while (tokens.skipToWord()) {
+            if (!tokens.nextIs('#')) {
+                return true;
             }
-            row[k] = value;
+            tokens.skipLine();
         }
-        return row;
+        return false;
+    }
+
+    /** Reads the first row, which sets n, and only then allocates the matrix. */
+    private void readFirstRow(int line) throws IOException, ParseException {
+        double[] row = new double[16];
+        int count = 0;
+        for (Double value = nextNumber(1, line); value != null;
+             value = nextNumber(count + 1, line)) {
+            if (count == MatrixCells.MAX_NODES) {
+                throw new ParseException(line, "row has more than " + MatrixCells.MAX_NODES
+                    + " numbers, the most a matrix can have");
+            }
+            if (count == row.length) {
+                row = Arrays.copyOf(row, Math.min(2 * count, MatrixCells.MAX_NODES));
+            }
+            row[count++] = value;
+        }
+        MatrixCells.requireMemoryFor(count, line);
+        cells = new MatrixCells(count);
+        for (int column = 0; column < count; column++) {
+            cells.set(0, column, row[column]);
+        }
+    }
+
+    private void readRow(int row, int line) throws IOException, ParseException {
+        int n = cells.nodeCount();
+        int count = 0;
+        for (Double value = nextNumber(1, line); value != null;
+             value = nextNumber(count + 1, line)) {
+            if (count == n) {
+                throw new ParseException(line,
+                    "row has more than " + n + " numbers, expected " + n + ONE_PER_ROW);
+            }
+            cells.set(row, count++, value);
+        }
+        if (count < n) {
+            throw new ParseException(line,
+                "row has " + count + " numbers, expected " + n + ONE_PER_ROW);
+        }
+    }
+
+    /** The row's next number, the field-th, or null where its line ends. */
+    private Double nextNumber(int field, int line) throws IOException, ParseException {
+        boolean afterComma = field > 1 && tokens.accept(',');
+        if (tokens.atLineEnd() && !afterComma) {
+            return null;
+        }
+        if (tokens.atLineEnd() || tokens.nextIs(',')) {
+            throw new ParseException(line, "empty field " + field);
+        }
+        String word = tokens.word("number", ',');
+        Double value = Numbers.parseFinite(word);
+        if (value == null) {
+            throw new ParseException(line, Printable.quote(word) + " is not a finite number");
+        }
+        return value;
     }
 }

@@ -13,8 +13,9 @@ final class Options {
         Finds a short open path through every node of FILE, a TSPLIB file (TYPE TSP or ATSP)
         or a plain matrix of n rows of n numbers separated by white space or commas
         (blank lines and lines starting with # are skipped); FILE - reads standard input.
-        The matrix is used as it is: a step from node i to node j costs cell (j, i), and no
-        edge returns to the start.
+        In a full matrix, TSPLIB's or a plain one, row i, column j is the cost of the step
+        from node i to node j: the printed path, read forwards, costs the printed length.
+        No edge returns to the start.
 
         Paths are printed as 0-based indices: node 1 of a TSPLIB file, or row 1 of a matrix,
         is printed as 0. --tour writes the path with TSPLIB's own 1-based node numbers.

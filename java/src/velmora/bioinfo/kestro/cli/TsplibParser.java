@@ -1,18 +1,34 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.util.HashSet;
-import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.Set;
 
-/** Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}. */
+/**
+ * Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}, word by word. A full
+ * matrix is read row = from, column = to, as TSPLIB writes it, and handed to the library
+ * transposed; triangles and coordinates give symmetric matrices.
+ */
 final class TsplibParser {
-    static final Set<String> KEYWORDS = Set.of("NAME", "TYPE", "COMMENT", "DIMENSION",
+    private static final Set<String> KEYWORDS = Set.of("NAME", "TYPE", "COMMENT", "DIMENSION",
         "EDGE_WEIGHT_TYPE", "EDGE_WEIGHT_FORMAT", "NODE_COORD_TYPE", "DISPLAY_DATA_TYPE",
         "NODE_COORD_SECTION", "EDGE_WEIGHT_SECTION", "DISPLAY_DATA_SECTION", "EOF");
 
-    // The largest n whose n * n matrix cells fit in one Java array.
-    private static final int MAX_DIMENSION = 46340;
+    // The format's other keywords, of problems and data this reader does not handle, and why.
+    private static final String ROUTING = "it belongs to vehicle routing (CVRP) instances";
+    private static final String GRAPH =
+        "it belongs to graph (HCP) instances; weights must be EXPLICIT or come from coordinates";
+    private static final Map<String, String> UNSUPPORTED = Map.of(
+        "CAPACITY", ROUTING,
+        "DEMAND_SECTION", ROUTING,
+        "DEPOT_SECTION", ROUTING,
+        "EDGE_DATA_FORMAT", GRAPH,
+        "EDGE_DATA_SECTION", GRAPH,
+        "FIXED_EDGES_SECTION", "the path cannot be made to include given edges",
+        "TOUR_SECTION", "it belongs to tour files; give the instance instead");
 
     private enum WeightType { EXPLICIT, EUC_2D, CEIL_2D, ATT, GEO }
 
@@ -20,9 +36,8 @@ final class TsplibParser {
         FULL_MATRIX, UPPER_ROW, LOWER_ROW, UPPER_DIAG_ROW, LOWER_DIAG_ROW, FUNCTION
     }
 
-    private final List<String> lines;
+    private final Tokenizer tokens;
     private final Set<String> seenKeywords = new HashSet<>();
-    private int next;
     private String name;
     private boolean asymmetric;
     private int dimension = -1;
@@ -34,214 +49,282 @@ final class TsplibParser {
     private double[][] nodeCoordinates;
     private double[][] displayCoordinates;
 
-    private TsplibParser(List<String> lines, String defaultName) {
-        this.lines = lines;
+    private TsplibParser(Tokenizer tokens, String defaultName) {
+        this.tokens = tokens;
         this.name = defaultName;
     }
 
-    static Instance parse(List<String> lines, String defaultName) throws ParseException {
-        return new TsplibParser(lines, defaultName).parseAll();
+    static Instance parse(Tokenizer tokens, String defaultName)
+        throws IOException, ParseException {
+        return new TsplibParser(tokens, defaultName).parseAll();
     }
 
-    /** Whether the line opens a TSPLIB file: it starts with one of the format's keywords. */
-    static boolean startsWithKeyword(String line) {
-        return KEYWORDS.contains(keywordOf(line));
-    }
-
-    private Instance parseAll() throws ParseException {
-        int end = lines.size();
-        while (next < lines.size()) {
-            String line = lines.get(next).trim();
-            next++;
-            if (line.isEmpty()) {
-                continue;
-            }
-            if (keywordOf(line).equals("EOF")) {
-                end = next;
+    private Instance parseAll() throws IOException, ParseException {
+        while (tokens.skipToWord()) {
+            int line = tokens.line();
+            String word = tokens.word("word", ':');
+            String key = word.toUpperCase(Locale.ROOT);
+            if (key.equals("EOF")) {
                 break;
             }
-            readKeywordLine(line, next);
+            readKeyword(key, word, line);
         }
-        return build(Math.max(end, 1));
+        return build(tokens.line());
     }
 
-    /** The first word of the line, up to a colon or white space, in upper case. */
-    private static String keywordOf(String line) {
-        int colon = line.indexOf(':');
-        String head = (colon < 0 ? line : line.substring(0, colon)).trim();
-        return head.split("\\s+", 2)[0].toUpperCase(Locale.ROOT);
+    private static boolean isKeyword(String word) {
+        int colon = word.indexOf(':');
+        String key = (colon < 0 ? word : word.substring(0, colon)).toUpperCase(Locale.ROOT);
+        return KEYWORDS.contains(key) || UNSUPPORTED.containsKey(key);
     }
 
-    private void readKeywordLine(String line, int lineNumber) throws ParseException {
-        String key = keywordOf(line);
-        int colon = line.indexOf(':');
-        String value = colon < 0 ? "" : line.substring(colon + 1).trim();
+    private void readKeyword(String key, String word, int line)
+        throws IOException, ParseException {
+        if (UNSUPPORTED.containsKey(key)) {
+            throw new ParseException(line, key + " is not supported: " + UNSUPPORTED.get(key));
+        }
         if (!KEYWORDS.contains(key)) {
-            throw new ParseException(lineNumber, "expected a keyword, found '" + line + "'");
+            throw new ParseException(line, "expected a keyword, found "
+                + Printable.quote(word.isEmpty() ? ":" : word));
         }
         if (!key.equals("COMMENT") && !seenKeywords.add(key)) {
-            throw new ParseException(lineNumber, "duplicate " + key);
+            throw new ParseException(line, "duplicate " + key);
         }
-        if (!key.endsWith("_SECTION") && colon < 0) {
-            throw new ParseException(lineNumber, "expected '" + key + ": value'");
+        boolean colon = tokens.accept(':');
+        if (key.endsWith("_SECTION")) {
+            readSection(key, line);
+        } else if (key.equals("COMMENT")) {
+            tokens.skipLine();
+        } else if (colon) {
+            readValue(key, tokens.restOfLine(), line);
+        } else {
+            throw new ParseException(line, "expected '" + key + ": value'");
         }
+    }
+
+    private void readValue(String key, String value, int line) throws ParseException {
         switch (key) {
-        case "NAME" -> name = value.isEmpty() ? name : value;
-        case "COMMENT" -> {
-        }
-        case "TYPE" -> asymmetric = readType(value, lineNumber);
-        case "DIMENSION" -> dimension = readDimension(value, lineNumber);
-        case "EDGE_WEIGHT_TYPE" ->
-            weightType = readChoice(WeightType.class, value, key, lineNumber);
+        case "NAME" -> name = value.isEmpty() ? name : utf8(value);
+        case "TYPE" -> asymmetric = readType(firstWord(value), line);
+        case "DIMENSION" -> dimension = readDimension(value, line);
+        case "EDGE_WEIGHT_TYPE" -> weightType = readChoice(WeightType.class, value, key, line);
         case "EDGE_WEIGHT_FORMAT" -> {
-            weightFormat = readChoice(WeightFormat.class, value, key, lineNumber);
-            weightFormatLine = lineNumber;
+            weightFormat = readChoice(WeightFormat.class, value, key, line);
+            weightFormatLine = line;
         }
-        case "NODE_COORD_TYPE" ->
-            requireOneOf(value, key, lineNumber, "TWOD_COORDS", "NO_COORDS");
+        case "NODE_COORD_TYPE" -> requireOneOf(value, key, line, "TWOD_COORDS", "NO_COORDS");
         case "DISPLAY_DATA_TYPE" ->
-            requireOneOf(value, key, lineNumber, "COORD_DISPLAY", "TWOD_DISPLAY", "NO_DISPLAY");
-        case "NODE_COORD_SECTION" -> nodeCoordinates = readCoordinates(key, lineNumber);
-        case "DISPLAY_DATA_SECTION" -> displayCoordinates = readCoordinates(key, lineNumber);
+            requireOneOf(value, key, line, "COORD_DISPLAY", "TWOD_DISPLAY", "NO_DISPLAY");
+        default -> throw new IllegalStateException(key);
+        }
+    }
+
+    private void readSection(String key, int line) throws IOException, ParseException {
+        switch (key) {
+        case "NODE_COORD_SECTION" -> nodeCoordinates = readCoordinates(key, line);
+        case "DISPLAY_DATA_SECTION" -> displayCoordinates = readCoordinates(key, line);
         case "EDGE_WEIGHT_SECTION" -> {
-            weightsLine = lineNumber;
-            weights = readWeights(lineNumber);
+            weightsLine = line;
+            weights = readWeights(line);
         }
         default -> throw new IllegalStateException(key);
         }
     }
 
-    private static boolean readType(String value, int lineNumber) throws ParseException {
-        return switch (value.toUpperCase(Locale.ROOT)) {
+    /** Header values are UTF-8 text; words keep one char per byte until here. */
+    private static String utf8(String bytes) {
+        return new String(bytes.getBytes(StandardCharsets.ISO_8859_1), StandardCharsets.UTF_8);
+    }
+
+    /**
+     * The word that decides a choice: real files add remarks after it, such as
+     * "TYPE: TSP (M.~Hofmeister)".
+     */
+    private static String firstWord(String value) {
+        return value.split("[ \t\f\u000B]+", 2)[0];
+    }
+
+    private static boolean readType(String type, int line) throws ParseException {
+        return switch (type.toUpperCase(Locale.ROOT)) {
         case "TSP" -> false;
         case "ATSP" -> true;
-        default -> throw new ParseException(lineNumber,
-            "unsupported TYPE '" + value + "' (only TSP and ATSP)");
+        default -> throw new ParseException(line,
+            "unsupported TYPE " + Printable.quote(type) + " (only TSP and ATSP)");
         };
     }
 
-    private static int readDimension(String value, int lineNumber) throws ParseException {
+    private static int readDimension(String value, int line) throws ParseException {
         Long n = Numbers.parseLong(value);
-        if (n == null || n < 1 || n > MAX_DIMENSION) {
-            throw new ParseException(lineNumber,
-                "DIMENSION '" + value + "' is not a whole number in 1.." + MAX_DIMENSION);
+        if (n == null || n < 1 || n > MatrixCells.MAX_NODES) {
+            throw new ParseException(line, "DIMENSION " + Printable.quote(value)
+                + " is not a whole number in 1.." + MatrixCells.MAX_NODES);
         }
+        MatrixCells.requireMemoryFor(n.intValue(), line);
         return n.intValue();
     }
 
     private static <E extends Enum<E>> E readChoice(Class<E> choices, String value, String key,
-                                                    int lineNumber) throws ParseException {
+                                                    int line) throws ParseException {
+        String word = firstWord(value);
         for (E choice : choices.getEnumConstants()) {
-            if (choice.name().equalsIgnoreCase(value)) {
+            if (choice.name().equalsIgnoreCase(word)) {
                 return choice;
             }
         }
-        throw new ParseException(lineNumber, "unsupported " + key + " '" + value + "'");
+        throw unsupported(key, word, line, choices.getEnumConstants());
     }
 
-    private static void requireOneOf(String value, String key, int lineNumber, String... allowed)
+    private static void requireOneOf(String value, String key, int line, String... allowed)
         throws ParseException {
+        String word = firstWord(value);
         for (String choice : allowed) {
-            if (choice.equalsIgnoreCase(value)) {
+            if (choice.equalsIgnoreCase(word)) {
                 return;
             }
         }
-        throw new ParseException(lineNumber, "unsupported " + key + " '" + value + "'");
+        throw unsupported(key, word, line, allowed);
     }
 
-    private void requireDimension(String section, int lineNumber) throws ParseException {
+    private static ParseException unsupported(String key, String word, int line,
+                                              Object[] allowed) {
+        StringBuilder choices = new StringBuilder();
+        for (int k = 0; k < allowed.length; k++) {
+            choices.append(k == 0 ? "" : k == allowed.length - 1 ? " and " : ", ")
+                   .append(allowed[k]);
+        }
+        return new ParseException(line, "unsupported " + key + " " + Printable.quote(word)
+            + " (only " + choices + ")");
+    }
+
+    private void requireDimension(String section, int line) throws ParseException {
         if (dimension < 0) {
-            throw new ParseException(lineNumber, section + " before DIMENSION");
+            throw new ParseException(line, section + " before DIMENSION");
         }
     }
 
     /** Reads the section's lines "index x y", one per node in any order, indices 1..n. */
-    private double[][] readCoordinates(String section, int sectionLine) throws ParseException {
+    private double[][] readCoordinates(String section, int sectionLine)
+        throws IOException, ParseException {
         requireDimension(section, sectionLine);
         double[] xs = new double[dimension];
         double[] ys = new double[dimension];
         boolean[] given = new boolean[dimension];
-        int read = 0;
-        while (read < dimension) {
-            String[] tokens = nextLineTokens();
-            if (tokens == null || startsWithKeyword(tokens[0])) {
-                throw new ParseException(tokens == null ? lines.size() : next,
+        for (int read = 0; read < dimension; read++) {
+            String index = tokens.nextWord("node");
+            if (index == null || isKeyword(index)) {
+                throw new ParseException(tokens.line(),
                     section + " ends after " + read + " of " + dimension + " nodes");
             }
-            if (tokens.length != 3) {
-                throw new ParseException(next, section + ": expected 'node x y', found '"
-                    + String.join(" ", tokens) + "'");
+            int line = tokens.line();
+            String x = tokens.nextWordOnLine("coordinate");
+            String y = x == null ? null : tokens.nextWordOnLine("coordinate");
+            String extra = y == null ? null : tokens.nextWordOnLine("coordinate");
+            if (y == null || extra != null) {
+                throw new ParseException(line, section + ": expected 'node x y', found "
+                    + Printable.quote(joined(index, x, y, extra)));
             }
-            Long index = Numbers.parseLong(tokens[0]);
-            if (index == null || index < 1 || index > dimension) {
-                throw new ParseException(next,
-                    "node '" + tokens[0] + "' is not a whole number in 1.." + dimension);
-            }
-            int node = index.intValue() - 1;
+            int node = nodeIndex(index, line) - 1;
             if (given[node]) {
-                throw new ParseException(next, "node " + index + " appears twice in " + section);
+                throw new ParseException(line,
+                    "node " + (node + 1) + " appears twice in " + section);
             }
             given[node] = true;
-            xs[node] = number(tokens[1], "coordinate");
-            ys[node] = number(tokens[2], "coordinate");
-            read++;
+            xs[node] = number(x, "coordinate", line);
+            ys[node] = number(y, "coordinate", line);
         }
         return new double[][] {xs, ys};
     }
 
-    /** Reads the weights the format calls for; rows may wrap over any number of lines. */
-    private double[] readWeights(int sectionLine) throws ParseException {
+    private static String joined(String... words) {
+        StringBuilder text = new StringBuilder();
+        for (String word : words) {
+            if (word != null) {
+                text.append(text.length() == 0 ? "" : " ").append(word);
+            }
+        }
+        return text.toString();
+    }
+
+    private int nodeIndex(String word, int line) throws ParseException {
+        Long index = Numbers.parseLong(word);
+        if (index == null || index < 1 || index > dimension) {
+            throw new ParseException(line, "node " + Printable.quote(word)
+                + " is not a whole number in 1.." + dimension);
+        }
+        return index.intValue();
+    }
+
+    /** Reads the weights the format calls for, as a full matrix; rows may wrap over lines. */
+    private double[] readWeights(int sectionLine) throws IOException, ParseException {
         requireDimension("EDGE_WEIGHT_SECTION", sectionLine);
         if (weightFormat == null) {
             throw new ParseException(sectionLine, "EDGE_WEIGHT_SECTION before EDGE_WEIGHT_FORMAT");
         }
+        int n = dimension;
         int count = weightCount();
-        double[] values = new double[count];
+        MatrixCells cells = new MatrixCells(n);
         int read = 0;
-        while (read < count) {
-            String[] tokens = nextLineTokens();
-            if (tokens == null || startsWithKeyword(tokens[0])) {
-                throw new ParseException(tokens == null ? lines.size() : next,
-                    "EDGE_WEIGHT_SECTION ends after " + read + " of " + count + " weights");
-            }
-            for (String token : tokens) {
-                if (read == count) {
-                    throw new ParseException(next,
-                        "'" + token + "' follows the last of " + count + " weights");
-                }
-                values[read++] = number(token, "weight");
+        for (int i = 0; i < n; i++) {
+            for (int j = firstColumn(i); j <= lastColumn(i); j++) {
+                cells.set(i, j, nextWeight(read++, count));
             }
         }
-        return values;
+        String extra = tokens.nextWordOnLine("weight");
+        if (extra != null) {
+            throw new ParseException(tokens.line(), Printable.quote(extra)
+                + " follows the last of " + count + " weights");
+        }
+        double[] matrix = cells.cells();
+        switch (weightFormat) {
+        case FULL_MATRIX -> MatrixCells.transpose(matrix, n);
+        case UPPER_ROW, UPPER_DIAG_ROW -> MatrixCells.mirrorUpperTriangle(matrix, n);
+        case LOWER_ROW, LOWER_DIAG_ROW -> MatrixCells.mirrorLowerTriangle(matrix, n);
+        case FUNCTION -> throw new IllegalStateException("no weights");
+        }
+        return matrix;
+    }
+
+    private double nextWeight(int read, int count) throws IOException, ParseException {
+        String word = tokens.nextWord("weight");
+        if (word == null || isKeyword(word)) {
+            throw new ParseException(tokens.line(),
+                "EDGE_WEIGHT_SECTION ends after " + read + " of " + count + " weights");
+        }
+        return number(word, "weight", tokens.line());
+    }
+
+    private int firstColumn(int row) {
+        return switch (weightFormat) {
+        case UPPER_ROW -> row + 1;
+        case UPPER_DIAG_ROW -> row;
+        default -> 0;
+        };
+    }
+
+    private int lastColumn(int row) {
+        return switch (weightFormat) {
+        case LOWER_ROW -> row - 1;
+        case LOWER_DIAG_ROW -> row;
+        default -> dimension - 1;
+        };
     }
 
     private int weightCount() throws ParseException {
-        long n = dimension;
+        int n = dimension;
         return switch (weightFormat) {
-        case FULL_MATRIX -> (int) (n * n);
-        case UPPER_ROW, LOWER_ROW -> (int) (n * (n - 1) / 2);
-        case UPPER_DIAG_ROW, LOWER_DIAG_ROW -> (int) (n * (n + 1) / 2);
+        case FULL_MATRIX -> n * n;
+        case UPPER_ROW, LOWER_ROW -> n * (n - 1) / 2;
+        case UPPER_DIAG_ROW, LOWER_DIAG_ROW -> n * (n + 1) / 2;
         case FUNCTION -> throw new ParseException(weightFormatLine,
             "EDGE_WEIGHT_FORMAT FUNCTION has no EDGE_WEIGHT_SECTION");
         };
     }
 
-    /** The next non-blank line split at white space, or null at the end of the file. */
-    private String[] nextLineTokens() {
-        while (next < lines.size()) {
-            String line = lines.get(next).trim();
-            next++;
-            if (!line.isEmpty()) {
-                return line.split("\\s+");
-            }
-        }
-        return null;
-    }
-
-    private double number(String token, String what) throws ParseException {
-        Double value = Numbers.parseFinite(token);
+    private static double number(String word, String what, int line) throws ParseException {
+        Double value = Numbers.parseFinite(word);
         if (value == null) {
-            throw new ParseException(next, what + " '" + token + "' is not a finite number");
+            throw new ParseException(line,
+                what + " " + Printable.quote(word) + " is not a finite number");
         }
         return value;
     }
@@ -271,35 +354,7 @@ final class TsplibParser {
             throw new ParseException(weightFormatLine,
                 "TYPE ATSP needs EDGE_WEIGHT_FORMAT FULL_MATRIX, not " + weightFormat);
         }
-        return expandWeights();
-    }
-
-    /** Places the weights into the full matrix; a triangle fills its mirror image too. */
-    private double[] expandWeights() {
-        int n = dimension;
-        if (weightFormat == WeightFormat.FULL_MATRIX) {
-            return weights;
-        }
-        double[] matrix = new double[n * n];
-        int k = 0;
-        for (int i = 0; i < n; i++) {
-            int from = switch (weightFormat) {
-            case UPPER_ROW -> i + 1;
-            case UPPER_DIAG_ROW -> i;
-            default -> 0;
-            };
-            int to = switch (weightFormat) {
-            case LOWER_ROW -> i - 1;
-            case LOWER_DIAG_ROW -> i;
-            default -> n - 1;
-            };
-            for (int j = from; j <= to; j++) {
-                matrix[i * n + j] = weights[k];
-                matrix[j * n + i] = weights[k];
-                k++;
-            }
-        }
-        return matrix;
+        return weights;
     }
 
     private double[] coordinateDistances(int endLine) throws ParseException {
@@ -314,19 +369,17 @@ final class TsplibParser {
         double[] x = nodeCoordinates[0];
         double[] y = nodeCoordinates[1];
         double[] matrix = new double[n * n];
-        for (int i = 0; i < n; i++) {
-            for (int j = i + 1; j < n; j++) {
-                double d = switch (weightType) {
-                case EUC_2D -> TsplibDistances.euc2d(x[i], y[i], x[j], y[j]);
-                case CEIL_2D -> TsplibDistances.ceil2d(x[i], y[i], x[j], y[j]);
-                case ATT -> TsplibDistances.att(x[i], y[i], x[j], y[j]);
-                case GEO -> TsplibDistances.geo(x[i], y[i], x[j], y[j]);
-                case EXPLICIT -> throw new IllegalStateException("explicit weights");
-                };
-                matrix[i * n + j] = d;
-                matrix[j * n + i] = d;
-            }
-        }
+        MatrixCells.forEachPair(n, (i, j) -> {
+            double d = switch (weightType) {
+            case EUC_2D -> TsplibDistances.euc2d(x[i], y[i], x[j], y[j]);
+            case CEIL_2D -> TsplibDistances.ceil2d(x[i], y[i], x[j], y[j]);
+            case ATT -> TsplibDistances.att(x[i], y[i], x[j], y[j]);
+            case GEO -> TsplibDistances.geo(x[i], y[i], x[j], y[j]);
+            case EXPLICIT -> throw new IllegalStateException("explicit weights");
+            };
+            matrix[i * n + j] = d;
+            matrix[j * n + i] = d;
+        });
         return matrix;
     }
 

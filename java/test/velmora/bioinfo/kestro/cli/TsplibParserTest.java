@@ -6,16 +6,42 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.io.ByteArrayInputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 class TsplibParserTest {
-    private static Instance parse(String text) throws ParseException {
-        return InstanceReader.parse(text, "fallback");
+    /**
+     * Reads the text as its UTF-8 bytes from a stream that hands out one byte per read, as a
+     * slow pipe may, so every case also crosses buffer refills at every byte. Like a terminal,
+     * it must not be asked again once it has reported its end: that would wait for more typing.
+     */
+    static Instance read(String text, String name) throws IOException, ParseException {
+        byte[] bytes = text.getBytes(StandardCharsets.UTF_8);
+        InputStream trickle = new ByteArrayInputStream(bytes) {
+            private boolean ended;
+
+            @Override
+            public synchronized int read(byte[] buffer, int offset, int length) {
+                assertFalse(ended, "read again after the end of the input");
+                int count = super.read(buffer, offset, Math.min(length, 1));
+                ended = count < 0;
+                return count;
+            }
+        };
+        return InstanceReader.read(trickle, name);
+    }
+
+    private static Instance parse(String text) throws IOException, ParseException {
+        return read(text, "fallback");
     }
 
     private static String explicit(String type, String format, String weights) {
@@ -39,7 +65,8 @@ class TsplibParserTest {
         "LOWER_DIAG_ROW | 7\\n1 7\\n2 3 7    | 7",
     })
     void everyMatrixLayoutGivesTheSameSymmetricMatrix(String format, String weights,
-                                                      double diagonal) throws ParseException {
+                                                      double diagonal)
+        throws IOException, ParseException {
         Instance instance = parse(explicit("TSP", format, weights.replace("\\n", "\n")));
         double[] expected = {diagonal, 1, 2, 1, diagonal, 3, 2, 3, diagonal};
         assertEquals(3, instance.nodeCount());
@@ -48,10 +75,37 @@ class TsplibParserTest {
         assertFalse(instance.hasCoordinates());
     }
 
+    // Row = from, column = to in the file; the library charges the step from a to b with its
+    // cell (b, a), so every step read forwards must cost what the file's row gives.
     @Test
-    void asymmetricFullMatrixStaysAsymmetricAndWeightsMayWrapLines() throws ParseException {
+    void asymmetricFullMatrixReachesTheLibraryTransposedAndWeightsMayWrapLines()
+        throws IOException, ParseException {
         Instance instance = parse(explicit("ATSP", "FULL_MATRIX", "0 1 2 3\n 0 4 5 6 0"));
-        assertArrayEquals(new double[] {0, 1, 2, 3, 0, 4, 5, 6, 0}, instance.distances());
+        assertArrayEquals(new double[] {0, 3, 5, 1, 0, 6, 2, 4, 0}, instance.distances());
+        assertEquals(1.0, instance.distance(1, 0), "step 0 -> 1 costs row 0, column 1");
+        assertEquals(3.0, instance.distance(0, 1), "step 1 -> 0 costs row 1, column 0");
+    }
+
+    // Header lines as real files write them: remarks after the type word, spacing around the
+    // colon, lower case, CR LF, a byte order mark, data types, and no EOF.
+    @ParameterizedTest
+    @ValueSource(strings = {
+        "TYPE: TSP (M.~Hofmeister)\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
+            + "EDGE_WEIGHT_FORMAT: UPPER_DIAG_ROW \nEDGE_WEIGHT_SECTION\n0 9\n0\nEOF",
+        "NAME : x\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+            + "EDGE_WEIGHT_FORMAT : LOWER_DIAG_ROW\nDISPLAY_DATA_TYPE : NO_DISPLAY\n"
+            + "EDGE_WEIGHT_SECTION\n 0\n 9 0\n",
+        "\uFEFFtype:tsp\r\ndimension:2\r\nedge_weight_type:explicit\r\n"
+            + "edge_weight_format:full_matrix\r\nEDGE_WEIGHT_SECTION:\r\n0 9\r\n9 0\r\n",
+        "NAME: x\nTYPE: ATSP\nCOMMENT: Asymmetric (Fischetti)\nDIMENSION: 2\n"
+            + "EDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\n"
+            + "EDGE_WEIGHT_SECTION\n9999 9\n9 9999\nEOF\n",
+    })
+    void realHeaderFormsAreRead(String text) throws IOException, ParseException {
+        Instance instance = parse(text);
+        assertEquals(2, instance.nodeCount());
+        assertEquals(9.0, instance.distance(0, 1));
+        assertEquals(9.0, instance.distance(1, 0));
     }
 
     // Each pair of points sits where the rounding of the distance function matters.
@@ -73,7 +127,7 @@ class TsplibParserTest {
         "GEO     | 0 0;0 42.18  | 4709", // 4709.9988 with PI = 3.141592; 3.141593 would give 4710
     })
     void distanceFunctionsRoundAsTheFormatDefines(String type, String nodes, double expected)
-        throws ParseException {
+        throws IOException, ParseException {
         Instance instance = parse(coordinates(type, nodes));
         assertEquals(expected, instance.distance(0, 1));
         assertEquals(expected, instance.distance(1, 0));
@@ -81,7 +135,7 @@ class TsplibParserTest {
     }
 
     @Test
-    void coordinatesMayComeInAnyOrderAndAreKeptForDrawing() throws ParseException {
+    void coordinatesMayComeInAnyOrderAndAreKeptForDrawing() throws IOException, ParseException {
         Instance instance = parse("NAME:pts\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\n"
             + "NODE_COORD_SECTION\n3 6 8\n1 0 0\n\n2 3 4\n");
         assertArrayEquals(new double[] {0, 5, 10, 5, 0, 5, 10, 5, 0}, instance.distances());
@@ -90,14 +144,14 @@ class TsplibParserTest {
     }
 
     @Test
-    void geoDrawsLongitudeEastAndLatitudeNorth() throws ParseException {
+    void geoDrawsLongitudeEastAndLatitudeNorth() throws IOException, ParseException {
         Instance instance = parse(coordinates("GEO", "10 20;30 40"));
         assertArrayEquals(new double[] {20, 40}, instance.east());
         assertArrayEquals(new double[] {10, 30}, instance.north());
     }
 
     @Test
-    void explicitInstanceIsDrawnFromItsDisplayData() throws ParseException {
+    void explicitInstanceIsDrawnFromItsDisplayData() throws IOException, ParseException {
         Instance instance = parse("TYPE: TSP\nDIMENSION: 2\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
             + "EDGE_WEIGHT_FORMAT: UPPER_ROW\nDISPLAY_DATA_TYPE: TWOD_DISPLAY\n"
             + "EDGE_WEIGHT_SECTION\n9\nDISPLAY_DATA_SECTION\n1 1 2\n2 3 4\nEOF\n");
@@ -107,17 +161,37 @@ class TsplibParserTest {
     }
 
     @Test
-    void headerAcceptsBothColonSpellingsCommentsAndNoEof() throws ParseException {
-        Instance instance = parse("\uFEFFNAME:a:b\r\nCOMMENT : one\r\nCOMMENT: two\r\n"
+    void headerTakesBothColonSpellingsUtf8CommentsAndNoEof() throws IOException, ParseException {
+        Instance instance = parse("\uFEFFNAME:Z\u00fcrich:b \r\nCOMMENT : one\r\nCOMMENT: two\r\n"
             + "type : tsp\r\nDIMENSION :1\r\nEDGE_WEIGHT_TYPE: EUC_2D\r\n"
             + "EDGE_WEIGHT_FORMAT: FUNCTION\r\nNODE_COORD_SECTION\r\n1 5 5\r\n");
-        assertEquals("a:b", instance.name());
+        assertEquals("Z\u00fcrich:b", instance.name());
         assertArrayEquals(new double[] {0}, instance.distances());
     }
 
     @Test
-    void nameDefaultsToTheFileName() throws ParseException {
+    void nameDefaultsToTheFileName() throws IOException, ParseException {
         assertEquals("fallback", parse(coordinates("EUC_2D", "0 0;1 1")).name());
+    }
+
+    @Test
+    void runningOutOfMemoryWhileReadingIsAParseErrorAtItsLine() {
+        byte[] header = "NAME: x\nDIMENSION: 3".getBytes(StandardCharsets.UTF_8);
+        InputStream exhausted = new ByteArrayInputStream(header) {
+            @Override
+            public synchronized int read(byte[] buffer, int offset, int length) {
+                if (available() == 0) {
+                    throw new OutOfMemoryError("Java heap space");
+                }
+                return super.read(buffer, offset, length);
+            }
+        };
+        ParseException error =
+            assertThrows(ParseException.class, () -> InstanceReader.read(exhausted, "x"));
+        assertEquals(2, error.line());
+        assertTrue(error.getMessage().matches("out of memory reading the instance this far, "
+            + "with a heap of .*; give java more memory, e.g. java -Xmx\\d+[mg] -jar kestro.jar"),
+            error.getMessage());
     }
 
     private static Arguments bad(int line, String problem, String... fileLines) {
@@ -132,16 +206,34 @@ class TsplibParserTest {
         String explicit = "EDGE_WEIGHT_TYPE: EXPLICIT";
         return Stream.of(
             bad(2, "unsupported TYPE 'CVRP'", "NAME: x", "TYPE: CVRP"),
-            bad(2, "expected a keyword, found 'CAPACITY: 5'", "NAME: x", "CAPACITY: 5"),
+            bad(2, "expected a keyword, found 'SIZE'", "NAME: x", "SIZE: 5"),
+            bad(1, "expected a keyword, found 'T\\xc3\\xa9\\x00\\x7f\\\\'",
+                "T\u00e9\u0000\u007f\\ 1"),
+            bad(2, "unsupported TYPE 'HCP' (only TSP and ATSP)", "NAME: x", "TYPE: HCP"),
+            bad(1, "unsupported TYPE 'TSPX'", "TYPE: TSPX (remark)"),
+            bad(3, "FIXED_EDGES_SECTION is not supported: the path cannot be made to include",
+                dim2, "EDGE_WEIGHT_TYPE: EUC_2D", "FIXED_EDGES_SECTION", "1 2", "-1", "EOF"),
+            bad(2, "EDGE_DATA_FORMAT is not supported: it belongs to graph (HCP) instances",
+                dim2, "EDGE_DATA_FORMAT: EDGE_LIST"),
+            bad(1, "CAPACITY is not supported: it belongs to vehicle routing", "CAPACITY: 5"),
+            bad(2, "TOUR_SECTION is not supported: it belongs to tour files", dim2,
+                "TOUR_SECTION", "1", "2", "-1"),
+            bad(4, "NODE_COORD_SECTION ends after 1 of 2 nodes", dim2, "NODE_COORD_SECTION",
+                "1 0 0", "FIXED_EDGES_SECTION"),
             bad(2, "duplicate DIMENSION", dim2, dim2),
             bad(1, "expected 'DIMENSION: value'", "DIMENSION 3"),
             bad(1, "expected 'NAME: value'", "NAME", dim2),
             bad(1, "DIMENSION '0' is not", "DIMENSION: 0"),
             bad(1, "DIMENSION '46341' is not", "DIMENSION: 46341"),
             bad(1, "DIMENSION 'three' is not", "DIMENSION: three"),
-            bad(1, "unsupported EDGE_WEIGHT_TYPE 'EUC_3D'", "EDGE_WEIGHT_TYPE: EUC_3D"),
+            bad(1, "unsupported EDGE_WEIGHT_TYPE 'EUC_3D' (only EXPLICIT, EUC_2D, CEIL_2D, ATT "
+                + "and GEO)", "EDGE_WEIGHT_TYPE: EUC_3D"),
             bad(1, "unsupported EDGE_WEIGHT_FORMAT 'LOWER_COL'", "EDGE_WEIGHT_FORMAT: LOWER_COL"),
-            bad(1, "unsupported NODE_COORD_TYPE", "NODE_COORD_TYPE: THREED_COORDS"),
+            bad(1, "unsupported NODE_COORD_TYPE 'THREED_COORDS' (only TWOD_COORDS and NO_COORDS)",
+                "NODE_COORD_TYPE: THREED_COORDS"),
+            bad(1, "line is longer than 4096 characters", "NAME: " + "x".repeat(5000)),
+            bad(3, "weight '" + "9".repeat(40) + "...' is longer than 64 characters",
+                dim2, upper, weights + " " + "9".repeat(100)),
             bad(2, "NODE_COORD_SECTION before DIMENSION", "NAME: x", coords, "1 0 0"),
             bad(2, "EDGE_WEIGHT_SECTION before EDGE_WEIGHT_FORMAT", dim2, weights, "1"),
             bad(2, "missing DIMENSION", "NAME: x", "EDGE_WEIGHT_TYPE: EUC_2D"),
