@@ -81,9 +81,6 @@ public final class Main {
             err.println(source + ": cannot read: " + OutputFile.reason(e));
         } catch (InvalidPathException e) {
             err.println(source + ": cannot read: not a valid file name");
-        } catch (OutOfMemoryError e) {
-            err.println(source + ": too large for the memory of this JVM; "
-                        + "give it more with -Xmx, for example java -Xmx8g -jar kestro.jar");
         }
         return null;
     }
@@ -102,8 +99,11 @@ public final class Main {
             return FAILURE;
         } catch (OutOfMemoryError e) {
             log.abandon();
-            err.println("kestro: not enough memory to solve " + instance.nodeCount()
-                        + " nodes (" + e.getMessage() + "); give the JVM more with -Xmx");
+            long heap = Runtime.getRuntime().maxMemory();
+            err.println("kestro: out of memory solving " + instance.nodeCount() + " nodes with a "
+                        + "heap of " + MatrixCells.inUnits(heap) + " (" + e.getMessage()
+                        + "); give java more memory, e.g. java -Xmx"
+                        + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
             return USER_ERROR;
         }
         return log.finish(false);
