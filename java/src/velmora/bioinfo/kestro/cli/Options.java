@@ -48,6 +48,10 @@ final class Options {
           --help                 print this help
         Values may also be written --name=value; -- ends the options. A setting outside the
         range shown runs as the library defines it, with a warning.
+
+        Ctrl-C prints the best path found so far and ends with status 130. Otherwise the
+        status is 0 when done, 2 for a bad file, option, setting or output file name, and 1
+        when the native library cannot load or the output cannot be written.
         """;
 
     double alpha = 1.0;
