@@ -120,8 +120,8 @@ final class SvgPlot {
         }
         svg.append("<g font-size=\"10\" fill=\"dimgray\">\n");
         for (int node = 0; node < instance.nodeCount(); node++) {
-            svg.append(format("<text x=\"%.2f\" y=\"%.2f\">%d</text>\n", x(node) + 4,
-                y(node) - 4, node + 1));
+            svg.append(format("<text x=\"%.2f\" y=\"%.2f\">%d</text>\n", x(node) + 6,
+                y(node) - 6, node + 1));
         }
         svg.append("</g>\n");
     }
