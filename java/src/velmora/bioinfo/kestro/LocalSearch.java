@@ -1,8 +1,9 @@
 package velmora.bioinfo.kestro;
 
 /**
- * 2-opt and Or-opt on an open path, driven by neighbour lists and don't-look bits, with the
- * segment-swap kick of the perturbation rounds.
+ * 2-opt, Or-opt and the moves of longer segments (3-opt segment insertion) on an open path,
+ * driven by neighbour lists and don't-look bits, with the segment-swap kick of the
+ * perturbation rounds.
  *
  * <p>The path is held as a cycle of n + 1 nodes: the path's nodes, then a joint node n whose
  * steps cost nothing. The moves of a closed tour then cover those only an open path has: a
@@ -48,6 +49,7 @@ final class LocalSearch {
     private final int[] buffer;
     private final WorkQueue queue;
 
+    private boolean longSegmentMoves = true;
     private double bestGain;
     private int moveKind;
     private int moveFirst;
@@ -73,7 +75,7 @@ final class LocalSearch {
         this.cycle = new int[size];
         this.position = new int[size];
         this.rememberedCycle = new int[size];
-        this.buffer = new int[2 * LONGEST_KICK_SEGMENT];
+        this.buffer = new int[size];
         this.queue = new WorkQueue(size);
         System.arraycopy(path, 0, cycle, 0, n);
         cycle[n] = joint;
@@ -94,14 +96,22 @@ final class LocalSearch {
     }
 
     /**
-     * Swaps two neighbouring segments of random lengths at a random place (A B C D becomes
-     * A C B D) and queues the ends of the three new steps.
+     * Swaps two neighbouring segments of random lengths at a random place: A B C D becomes
+     * A C B D.
      */
     void kick(SplitMix64 random) {
         int longest = Math.min(LONGEST_KICK_SEGMENT, (size - 1) / 2);
         int firstLength = 1 + random.nextInt(longest);
         int secondLength = 1 + random.nextInt(longest);
         int start = random.nextInt(size);
+        swapSegments(start, firstLength, secondLength);
+    }
+
+    /**
+     * Swaps the two segments of the given lengths that follow the position start, and queues
+     * the ends of the three new steps.
+     */
+    private void swapSegments(int start, int firstLength, int secondLength) {
         int total = firstLength + secondLength;
         for (int k = 0; k < total; k++) {
             buffer[k] = cycle[wrap(start + 1 + k)];
@@ -117,6 +127,14 @@ final class LocalSearch {
         queue.add(buffer[firstLength]);
         queue.add(buffer[total - 1]);
         queue.add(cycle[wrap(start + total + 1)]);
+    }
+
+    /**
+     * Leaves out the moves of segments longer than Or-opt's from now on. The kick rounds search
+     * without them: a kick swaps two segments, and such a move would mostly swap them back.
+     */
+    void dropLongSegmentMoves() {
+        longSegmentMoves = false;
     }
 
     void remember() {
@@ -143,6 +161,10 @@ final class LocalSearch {
         considerReversalsFrom(node, true);
         considerReversalsFrom(node, false);
         considerSegmentsAt(node);
+        if (longSegmentMoves) {
+            considerSegmentsLeaving(node, true);
+            considerSegmentsLeaving(node, false);
+        }
         return moveKind != NO_MOVE;
     }
 
@@ -216,6 +238,46 @@ final class LocalSearch {
         }
     }
 
+    /**
+     * Moves of a segment of any length that starts next to t1 (3-opt segment insertion): the
+     * step between t1 and t2 goes, t2 is joined to a near node t3 and the segment's far end t5
+     * to t3's neighbour t4, and t1 is joined to the node t6 that followed t5.
+     */
+    private void considerSegmentsLeaving(int t1, boolean forward) {
+        int t2 = forward ? next(t1) : previous(t1);
+        double firstGain = forward ? cost(t1, t2) : cost(t2, t1);
+        for (int k = 0; k < neighbours.size(t2); k++) {
+            double gainToT3 = firstGain - neighbours.nearness(t2, k);
+            if (!(gainToT3 > 0)) {
+                break;
+            }
+            int t3 = neighbours.neighbour(t2, k);
+            if (t3 != t1) {
+                considerSegmentsBeside(t2, t3, next(t3), forward, gainToT3);
+                considerSegmentsBeside(t2, t3, previous(t3), forward, gainToT3);
+            }
+        }
+    }
+
+    /** The segments from t2 whose far end t5 is near t4, put into the gap between t3 and t4. */
+    private void considerSegmentsBeside(int t2, int t3, int t4, boolean forward,
+            double gainToT3) {
+        boolean gapForward = t4 == next(t3);
+        int gapFrom = gapForward ? t3 : t4;
+        int gapTo = gapForward ? t4 : t3;
+        double gapGain = gainToT3 + cost(gapFrom, gapTo);
+        for (int k = 0; k < neighbours.size(t4); k++) {
+            if (!(gapGain - neighbours.nearness(t4, k) > 0)) {
+                break;
+            }
+            int t5 = neighbours.neighbour(t4, k);
+            int first = forward ? t2 : t5;
+            int last = forward ? t5 : t2;
+            holdSegment(first, last, span(first, last));
+            considerInsertion(gapFrom, gapTo);
+        }
+    }
+
     /** Or-opt moves of the segments of 1 to 3 nodes that start or end at {@code node}. */
     private void considerSegmentsAt(int node) {
         for (int length = 1; length <= LONGEST_INSERTION && length <= size - 2; length++) {
@@ -227,11 +289,7 @@ final class LocalSearch {
     }
 
     private void considerSegment(int first, int last, int length) {
-        segmentFirst = first;
-        segmentLast = last;
-        segmentBefore = previous(first);
-        segmentAfter = next(last);
-        segmentLength = length;
+        holdSegment(first, last, length);
         double removalGain = cost(segmentBefore, first) + cost(last, segmentAfter)
                 - cost(segmentBefore, segmentAfter);
         if (!(removalGain > 0)) {
@@ -241,6 +299,14 @@ final class LocalSearch {
         if (first != last) {
             considerInsertionsNear(last, removalGain);
         }
+    }
+
+    private void holdSegment(int first, int last, int length) {
+        segmentFirst = first;
+        segmentLast = last;
+        segmentBefore = previous(first);
+        segmentAfter = next(last);
+        segmentLength = length;
     }
 
     /** Puts the segment in hand into a gap next to a node near one of its ends. */

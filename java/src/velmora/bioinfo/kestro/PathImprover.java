@@ -2,10 +2,11 @@ package velmora.bioinfo.kestro;
 
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by local
- * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included) and Or-opt
- * (moving a segment of one to three nodes elsewhere, turned round too when the matrix is
- * symmetric), looking only at the nearest nodes of each node, and optionally by rounds of
- * random kicks, each followed by a new local search.
+ * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included), Or-opt
+ * (moving a segment of one to three nodes elsewhere) and 3-opt segment insertion (moving a
+ * longer segment), segments turned round too when the matrix is symmetric, looking only at the
+ * nearest nodes of each node; and optionally by rounds of random kicks, each followed by a new
+ * local search with 2-opt and Or-opt.
  *
  * <p>The cost convention is the library's: with n = {@code tour.length}, a step from node a to
  * node b costs {@code distances[b * n + a]}, and a path's length is the sum of its n - 1 steps
@@ -88,6 +89,7 @@ public final class PathImprover {
             return best;
         }
         SplitMix64 random = new SplitMix64(seed);
+        search.dropLongSegmentMoves();
         search.remember();
         for (int round = 0; round < rounds; round++) {
             search.kick(random);

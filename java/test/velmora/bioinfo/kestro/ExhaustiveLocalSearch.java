@@ -4,9 +4,9 @@ import java.util.Arrays;
 
 /**
  * A slow, complete local search for small cases: the path is a cycle through a joint node n,
- * and every reversal of a stretch of the cycle and every move of a segment of one to three
- * nodes, in either direction, to every gap is tried, in any matrix, until none gives a path
- * measured strictly shorter. Its moves include all those of {@link PathImprover}, so a path it
+ * and every reversal of a stretch of the cycle and every move of a segment, in either
+ * direction, to every gap is tried, in any matrix, until none gives a path measured strictly
+ * shorter. Its moves include all those of {@link PathImprover}, so a path it
  * leaves behind admits none of them.
  */
 final class ExhaustiveLocalSearch {
@@ -52,7 +52,7 @@ final class ExhaustiveLocalSearch {
     private boolean takeSegmentMove() {
         int m = cycle.length;
         for (int start = 0; start < m; start++) {
-            for (int count = 1; count <= 3 && count <= m - 2; count++) {
+            for (int count = 1; count <= m - 2; count++) {
                 int[] rest = new int[m - count];
                 for (int k = 0; k < rest.length; k++) {
                     rest[k] = cycle[(start + count + k) % m];

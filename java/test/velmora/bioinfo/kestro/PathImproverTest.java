@@ -44,6 +44,8 @@ class PathImproverTest {
         "Or-opt, turned round     | true  | 0 1 4 5 3 2 6 7",
         "Or-opt, asymmetric       | false | 0 1 4 5 2 3 6 7",
         "Or-opt to the front      | false | 2 3 4 5 6 7 0 1",
+        "long segment, asymmetric | false | 0 1 7 8 9 10 2 3 4 5 6 11",
+        "long segment, turned     | true  | 0 1 7 8 9 10 6 5 4 3 2 11",
     })
     void eachMoveRepairsTheChainThatOnlyItCanRepairInOneStep(String move, boolean symmetric,
             String order) {
