@@ -1,9 +1,9 @@
 package velmora.bioinfo.kestro;
 
 /**
- * 2-opt, Or-opt and the moves of longer segments (3-opt segment insertion) on an open path,
- * driven by neighbour lists and don't-look bits, with the segment-swap kick of the
- * perturbation rounds.
+ * 2-opt, Or-opt and two kinds of 3-opt moves (a longer segment moved, two stretches side by
+ * side reversed) on an open path, driven by neighbour lists and don't-look bits, with the
+ * segment-swap kick of the perturbation rounds.
  *
  * <p>The path is held as a cycle of n + 1 nodes: the path's nodes, then a joint node n whose
  * steps cost nothing. The moves of a closed tour then cover those only an open path has: a
@@ -12,9 +12,9 @@ package velmora.bioinfo.kestro;
  * starts after the joint.
  *
  * <p>Every move is taken only when its gain, computed from the cells it removes and adds, is
- * clear of the rounding of that computation. The exact length of the path then falls with every
- * move, so the search ends even where gains are noise, and an infinite or NaN cell can never be
- * added in exchange for another.
+ * clear of the rounding of that computation. Each move then either shortens the path exactly
+ * or trades an infinite step for finite ones, never one infinite or NaN step for another, so
+ * the search ends on every matrix, even where gains are noise.
  */
 final class LocalSearch {
     /** How many nearest nodes each neighbour list holds. */
@@ -37,6 +37,7 @@ final class LocalSearch {
     private static final int NO_MOVE = 0;
     private static final int REVERSAL = 1;
     private static final int INSERTION = 2;
+    private static final int TWO_REVERSALS = 3;
 
     private final DistanceMatrix matrix;
     private final int size;
@@ -165,10 +166,21 @@ final class LocalSearch {
             considerSegmentsLeaving(node, true);
             considerSegmentsLeaving(node, false);
         }
+        if (symmetric) {
+            considerTwoReversalsFrom(node, true);
+            considerTwoReversalsFrom(node, false);
+        }
         return moveKind != NO_MOVE;
     }
 
     private void applyBestMove() {
+        if (moveKind == TWO_REVERSALS) {
+            queueWithNeighbours(moveFirst);
+            queueWithNeighbours(moveLast);
+            queueWithNeighbours(moveGapTo);
+            reverseTwice(moveFirst, moveLast, moveGapFrom, moveGapTo, moveReversed);
+            return;
+        }
         int before = previous(moveFirst);
         int after = next(moveLast);
         if (moveKind == REVERSAL) {
@@ -182,6 +194,12 @@ final class LocalSearch {
         queue.add(moveFirst);
         queue.add(moveLast);
         queue.add(after);
+    }
+
+    private void queueWithNeighbours(int node) {
+        queue.add(previous(node));
+        queue.add(node);
+        queue.add(next(node));
     }
 
     /**
@@ -204,6 +222,51 @@ final class LocalSearch {
                 considerReversal(t2, t3);
             } else {
                 considerReversal(t3, t2);
+            }
+        }
+    }
+
+    /**
+     * 3-opt moves made of two neighbouring reversals: t1 t2 ... t3 t4 ... t5 t6 becomes
+     * t1 t3 ... t2 t5 ... t4 t6, where t3 is near t1 and t5 near t2. Either reversal alone may
+     * lengthen the path.
+     */
+    private void considerTwoReversalsFrom(int t1, boolean forward) {
+        int t2 = forward ? next(t1) : previous(t1);
+        double removed12 = cost(t1, t2);
+        for (int k = 0; k < neighbours.size(t1); k++) {
+            double gainToT3 = removed12 - neighbours.nearness(t1, k);
+            if (!(gainToT3 > 0)) {
+                break;
+            }
+            int t3 = neighbours.neighbour(t1, k);
+            int t4 = forward ? next(t3) : previous(t3);
+            if (t3 != t2 && t4 != t1 && t4 != t2) {
+                considerSecondReversal(t1, t2, t3, t4, forward, gainToT3 + cost(t3, t4));
+            }
+        }
+    }
+
+    private void considerSecondReversal(int t1, int t2, int t3, int t4, boolean forward,
+            double partialGain) {
+        int reachT1 = forward ? span(t4, t1) : span(t1, t4);
+        for (int k = 0; k < neighbours.size(t2); k++) {
+            if (!(partialGain - neighbours.nearness(t2, k) > 0)) {
+                break;
+            }
+            int t5 = neighbours.neighbour(t2, k);
+            int reachT5 = forward ? span(t4, t5) : span(t5, t4);
+            if (t5 == t4 || reachT5 >= reachT1) {
+                continue;
+            }
+            int t6 = forward ? next(t5) : previous(t5);
+            double removed = cost(t1, t2) + cost(t3, t4) + cost(t5, t6);
+            double added = cost(t1, t3) + cost(t2, t5) + cost(t4, t6);
+            double scale = Math.abs(cost(t1, t2)) + Math.abs(cost(t3, t4)) + Math.abs(cost(t5, t6))
+                    + Math.abs(cost(t1, t3)) + Math.abs(cost(t2, t5)) + Math.abs(cost(t4, t6));
+            double gain = removed - added;
+            if (offers(gain, scale)) {
+                record(gain, TWO_REVERSALS, t2, t3, t4, t5, forward);
             }
         }
     }
@@ -366,6 +429,23 @@ final class LocalSearch {
         moveGapFrom = gapFrom;
         moveGapTo = gapTo;
         moveReversed = reversed;
+    }
+
+    /**
+     * Reverses the stretch from t2 to t3 (from t3 to t2 when t2 came before t1), then the one
+     * between t4 and t5, which the first reversal has put next to t2.
+     */
+    private void reverseTwice(int t2, int t3, int t4, int t5, boolean forward) {
+        if (forward) {
+            reverse(t2, t3);
+        } else {
+            reverse(t3, t2);
+        }
+        if (next(t2) == t4) {
+            reverse(t4, t5);
+        } else {
+            reverse(t5, t4);
+        }
     }
 
     /**

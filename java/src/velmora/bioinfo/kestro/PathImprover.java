@@ -3,10 +3,11 @@ package velmora.bioinfo.kestro;
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by local
  * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included), Or-opt
- * (moving a segment of one to three nodes elsewhere) and 3-opt segment insertion (moving a
- * longer segment), segments turned round too when the matrix is symmetric, looking only at the
- * nearest nodes of each node; and optionally by rounds of random kicks, each followed by a new
- * local search with 2-opt and Or-opt.
+ * (moving a segment of one to three nodes elsewhere, turned round too when the matrix is
+ * symmetric) and two 3-opt moves (moving a longer segment; reversing two stretches side by
+ * side, for a symmetric matrix), looking only at the nearest nodes of each node; and
+ * optionally by rounds of random kicks, each followed by a new local search that leaves out
+ * the longer segments.
  *
  * <p>The cost convention is the library's: with n = {@code tour.length}, a step from node a to
  * node b costs {@code distances[b * n + a]}, and a path's length is the sum of its n - 1 steps

@@ -17,7 +17,7 @@ import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
 
 // A wrong gain makes the search cycle; the limit turns that into a failure.
-@Timeout(60)
+@Timeout(value = 60, threadMode = Timeout.ThreadMode.SEPARATE_THREAD)
 class PathImproverTest {
     /**
      * n nodes where each step from k to k + 1 costs 1 and every other step 10; when symmetric,
@@ -46,6 +46,7 @@ class PathImproverTest {
         "Or-opt to the front      | false | 2 3 4 5 6 7 0 1",
         "long segment, asymmetric | false | 0 1 7 8 9 10 2 3 4 5 6 11",
         "long segment, turned     | true  | 0 1 7 8 9 10 6 5 4 3 2 11",
+        "two reversals side by side | true | 0 4 3 2 1 8 7 6 5 9",
     })
     void eachMoveRepairsTheChainThatOnlyItCanRepairInOneStep(String move, boolean symmetric,
             String order) {
