@@ -34,13 +34,14 @@ class PathImproverTest {
         return distances;
     }
 
+    /** Broken chains, each named after the one kind of move that mends it in a single step. */
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
         "reversal inside the path | true  | 0 1 6 5 4 3 2 7",
         "reversal of a prefix     | true  | 4 3 2 1 0 5 6 7 8 9",
         "reversal of a suffix     | true  | 0 1 2 3 4 9 8 7 6 5",
         "reversal, asymmetric     | false | 0 1 5 4 3 2 6 7",
-        "Or-opt of one node       | true  | 0 1 3 4 5 6 2 7",
+        "Or-opt of one node       | true  | 0 1 3 4 5 6 7 2 8 9 10",
         "Or-opt, turned round     | true  | 0 1 4 5 3 2 6 7",
         "Or-opt, asymmetric       | false | 0 1 4 5 2 3 6 7",
         "Or-opt to the front      | false | 2 3 4 5 6 7 0 1",
@@ -48,8 +49,7 @@ class PathImproverTest {
         "long segment, turned     | true  | 0 1 7 8 9 10 6 5 4 3 2 11",
         "two reversals side by side | true | 0 4 3 2 1 8 7 6 5 9",
     })
-    void eachMoveRepairsTheChainThatOnlyItCanRepairInOneStep(String move, boolean symmetric,
-            String order) {
+    void eachBrokenChainComesBackWhole(String move, boolean symmetric, String order) {
         int[] tour = nodes(order);
         int n = tour.length;
 
@@ -116,7 +116,8 @@ class PathImproverTest {
         double kickedLength = PathImprover.improve(distances, kicked, 50, seed);
 
         for (int[] tour : new int[][] {plain, kicked}) {
-            assertArrayEquals(IntStream.range(0, n).toArray(), Arrays.stream(tour).sorted().toArray());
+            assertArrayEquals(IntStream.range(0, n).toArray(),
+                    Arrays.stream(tour).sorted().toArray());
         }
         assertEquals(bits(ExhaustiveLocalSearch.measure(distances, plain)), bits(plainLength));
         assertEquals(bits(ExhaustiveLocalSearch.measure(distances, kicked)), bits(kickedLength));
