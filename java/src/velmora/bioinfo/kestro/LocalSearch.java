@@ -3,7 +3,7 @@ package velmora.bioinfo.kestro;
 /**
  * 2-opt, Or-opt and two kinds of 3-opt moves (a longer segment moved, two stretches side by
  * side reversed) on an open path, driven by neighbour lists and don't-look bits, with the
- * segment-swap kick of the perturbation rounds.
+ * kick of the perturbation rounds.
  *
  * <p>The path is held as a {@link CyclicPath}, whose joint node n costs nothing to step to
  * or from. The moves of a closed tour then cover those only an open path has: a 2-opt move
@@ -25,7 +25,7 @@ final class LocalSearch {
      * its inside is summed anew for each candidate.
      */
     private static final int LONGEST_ASYMMETRIC_REVERSAL = 50;
-    /** The longest of the two neighbouring segments that a kick swaps. */
+    /** The longest of the three neighbouring segments that a kick reorders. */
     private static final int LONGEST_KICK_SEGMENT = 30;
     /**
      * A gain must exceed this share of the summed magnitudes of its terms: far above the
@@ -90,21 +90,27 @@ final class LocalSearch {
     }
 
     /**
-     * Swaps two neighbouring segments of random lengths at a random place: A B C D becomes
-     * A C B D.
+     * Reverses the order of three neighbouring segments of random lengths at a random place,
+     * B C D becoming D C B, and queues the ends of the four new steps. No single move of the
+     * search undoes it. Paths of fewer than three nodes are left alone.
      */
     void kick(SplitMix64 random) {
-        int longest = Math.min(LONGEST_KICK_SEGMENT, (path.size() - 1) / 2);
-        int firstLength = 1 + random.nextInt(longest);
-        int secondLength = 1 + random.nextInt(longest);
+        int longest = Math.min(LONGEST_KICK_SEGMENT, (path.size() - 1) / 3);
+        if (longest < 1) {
+            return;
+        }
+        int first = 1 + random.nextInt(longest);
+        int second = 1 + random.nextInt(longest);
+        int third = 1 + random.nextInt(longest);
         int start = random.nextInt(path.size());
-        int total = firstLength + secondLength;
-        int[] ends = {start, start + 1, start + firstLength, start + firstLength + 1,
-            start + total, start + total + 1};
+        int total = first + second + third;
+        int[] ends = {start, start + 1, start + first, start + first + 1, start + first + second,
+            start + first + second + 1, start + total, start + total + 1};
         for (int k = 0; k < ends.length; k++) {
             ends[k] = path.nodeAt(ends[k]);
         }
-        path.swapSegments(start, firstLength, secondLength);
+        path.swapSegments(start, first, second + third);
+        path.swapSegments(start, second, third);
         for (int node : ends) {
             queue.add(node);
         }
@@ -112,7 +118,8 @@ final class LocalSearch {
 
     /**
      * Leaves out the moves of segments longer than Or-opt's from now on. The kick rounds search
-     * without them: a kick swaps two segments, and such a move would mostly swap them back.
+     * without them: after kicks that swapped two segments they mostly swapped them back, and
+     * after the kick of three segments they find no shorter paths.
      */
     void dropLongSegmentMoves() {
         longSegmentMoves = false;

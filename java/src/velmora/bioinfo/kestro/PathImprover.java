@@ -43,9 +43,10 @@ public final class PathImprover {
     }
 
     /**
-     * Rewrites {@code tour} into a local optimum, then {@code rounds} times swaps two
-     * neighbouring segments of at most 30 nodes at a random place, searches again around the
-     * change, and keeps the result when it is strictly shorter than the best so far. The
+     * Rewrites {@code tour} into a local optimum, then {@code rounds} times reverses the order
+     * of three neighbouring segments of at most 30 nodes each at a random place (B C D becomes
+     * D C B), searches again around the change, and keeps the result when it is strictly
+     * shorter than the best so far; paths of fewer than three nodes get no kicks. The
      * random places come from {@code seed} alone, so equal arguments give equal results on
      * every JVM. With {@code rounds} = 0 this is {@link #improve(double[], int[])}.
      *
