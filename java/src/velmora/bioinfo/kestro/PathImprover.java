@@ -14,6 +14,8 @@ package velmora.bioinfo.kestro;
  * in path order, left to right, from 0.0. Under an asymmetric matrix (some cell (i, j) differs
  * from (j, i) by {@link Double#compare}) a reversal is weighed with the cost of its inside in
  * the new direction, and only up to a stretch of 50 nodes; segments keep their direction.
+ * Neither end of the path is held in place: the new path may start and end at any nodes, and
+ * under a symmetric matrix it may come back read backwards.
  *
  * <p>Never longer: the returned path's length, measured as above, is at most the length of the
  * path passed in, with a NaN length ranking after every other, +infinity included. A path of
