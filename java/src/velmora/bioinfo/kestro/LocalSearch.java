@@ -1,19 +1,19 @@
 package velmora.bioinfo.kestro;
 
 /**
- * 2-opt and Or-opt on an open path, driven by neighbour lists and don't-look bits, with the
- * segment-swap kick of the perturbation rounds.
+ * 2-opt, Or-opt and two kinds of 3-opt moves (a longer segment moved, two stretches side by
+ * side reversed) on an open path, driven by neighbour lists and don't-look bits, with the
+ * kick of the perturbation rounds.
  *
- * <p>The path is held as a cycle of n + 1 nodes: the path's nodes, then a joint node n whose
- * steps cost nothing. The moves of a closed tour then cover those only an open path has: a
- * 2-opt move through the joint reverses a prefix or a suffix, and an Or-opt move next to it
- * puts a segment at an end. The cycle's direction is the path's direction; reading the path
- * starts after the joint.
+ * <p>The path is held as a {@link CyclicPath}, whose joint node n costs nothing to step to
+ * or from. The moves of a closed tour then cover those only an open path has: a 2-opt move
+ * through the joint reverses a prefix or a suffix, and an Or-opt move next to it puts a
+ * segment at an end.
  *
  * <p>Every move is taken only when its gain, computed from the cells it removes and adds, is
- * clear of the rounding of that computation. The exact length of the path then falls with every
- * move, so the search ends even where gains are noise, and an infinite or NaN cell can never be
- * added in exchange for another.
+ * clear of the rounding of that computation. Each move then either shortens the path exactly
+ * or trades an infinite step for finite ones, never one infinite or NaN step for another, so
+ * the search ends on every matrix, even where gains are noise.
  */
 final class LocalSearch {
     /** How many nearest nodes each neighbour list holds. */
@@ -25,7 +25,7 @@ final class LocalSearch {
      * its inside is summed anew for each candidate.
      */
     private static final int LONGEST_ASYMMETRIC_REVERSAL = 50;
-    /** The longest of the two neighbouring segments that a kick swaps. */
+    /** The longest of the three neighbouring segments that a kick reorders. */
     private static final int LONGEST_KICK_SEGMENT = 30;
     /**
      * A gain must exceed this share of the summed magnitudes of its terms: far above the
@@ -36,25 +36,29 @@ final class LocalSearch {
     private static final int NO_MOVE = 0;
     private static final int REVERSAL = 1;
     private static final int INSERTION = 2;
+    private static final int TWO_REVERSALS = 3;
 
     private final DistanceMatrix matrix;
-    private final int size;
     private final int joint;
     private final boolean symmetric;
     private final NeighbourLists neighbours;
-    private final int[] cycle;
-    private final int[] position;
-    private final int[] rememberedCycle;
-    private final int[] buffer;
+    private final CyclicPath path;
     private final WorkQueue queue;
 
+    private boolean longSegmentMoves = true;
+    /*
+     * The best move found around the node in hand. A reversal uses the first two nodes, the
+     * ends of its stretch. An insertion uses all four, its segment's ends and its gap's, and
+     * the flag for a segment turned round. Two reversals use t2, t3, t4 and t5, and the flag
+     * for t2 following t1.
+     */
     private double bestGain;
     private int moveKind;
     private int moveFirst;
     private int moveLast;
-    private int moveGapFrom;
-    private int moveGapTo;
-    private boolean moveReversed;
+    private int moveThird;
+    private int moveFourth;
+    private boolean moveFlag;
 
     private int segmentFirst;
     private int segmentLast;
@@ -63,23 +67,15 @@ final class LocalSearch {
     private int segmentLength;
 
     /** A search over the given path, with every node still to look at. */
-    LocalSearch(DistanceMatrix matrix, int[] path) {
-        int n = matrix.nodeCount();
+    LocalSearch(DistanceMatrix matrix, int[] tour) {
         this.matrix = matrix;
-        this.size = n + 1;
-        this.joint = n;
+        this.joint = matrix.nodeCount();
         this.symmetric = matrix.isSymmetric();
         this.neighbours = new NeighbourLists(matrix, symmetric, NEAREST_COUNT, joint);
-        this.cycle = new int[size];
-        this.position = new int[size];
-        this.rememberedCycle = new int[size];
-        this.buffer = new int[2 * LONGEST_KICK_SEGMENT];
-        this.queue = new WorkQueue(size);
-        System.arraycopy(path, 0, cycle, 0, n);
-        cycle[n] = joint;
-        indexPositions();
-        for (int node : cycle) {
-            queue.add(node);
+        this.path = new CyclicPath(tour, symmetric);
+        this.queue = new WorkQueue(path.size());
+        for (int k = 0; k < path.size(); k++) {
+            queue.add(path.nodeAt(k));
         }
     }
 
@@ -94,47 +90,52 @@ final class LocalSearch {
     }
 
     /**
-     * Swaps two neighbouring segments of random lengths at a random place (A B C D becomes
-     * A C B D) and queues the ends of the three new steps.
+     * Reverses the order of three neighbouring segments of random lengths at a random place,
+     * B C D becoming D C B, and queues the ends of the four new steps. No single move of the
+     * search undoes it. Paths of fewer than three nodes are left alone.
      */
     void kick(SplitMix64 random) {
-        int longest = Math.min(LONGEST_KICK_SEGMENT, (size - 1) / 2);
-        int firstLength = 1 + random.nextInt(longest);
-        int secondLength = 1 + random.nextInt(longest);
-        int start = random.nextInt(size);
-        int total = firstLength + secondLength;
-        for (int k = 0; k < total; k++) {
-            buffer[k] = cycle[wrap(start + 1 + k)];
+        int longest = Math.min(LONGEST_KICK_SEGMENT, (path.size() - 1) / 3);
+        if (longest < 1) {
+            return;
         }
-        int to = wrap(start + 1);
-        for (int k = 0; k < total; k++) {
-            place(buffer[(firstLength + k) % total], to);
-            to = wrap(to + 1);
+        int first = 1 + random.nextInt(longest);
+        int second = 1 + random.nextInt(longest);
+        int third = 1 + random.nextInt(longest);
+        int start = random.nextInt(path.size());
+        int total = first + second + third;
+        int[] ends = {start, start + 1, start + first, start + first + 1, start + first + second,
+            start + first + second + 1, start + total, start + total + 1};
+        for (int k = 0; k < ends.length; k++) {
+            ends[k] = path.nodeAt(ends[k]);
         }
-        queue.add(cycle[start]);
-        queue.add(buffer[0]);
-        queue.add(buffer[firstLength - 1]);
-        queue.add(buffer[firstLength]);
-        queue.add(buffer[total - 1]);
-        queue.add(cycle[wrap(start + total + 1)]);
+        path.swapSegments(start, first, second + third);
+        path.swapSegments(start, second, third);
+        for (int node : ends) {
+            queue.add(node);
+        }
+    }
+
+    /**
+     * Leaves out the moves of segments longer than Or-opt's from now on. The kick rounds search
+     * without them: after kicks that swapped two segments they mostly swapped them back, and
+     * after the kick of three segments they find no shorter paths.
+     */
+    void dropLongSegmentMoves() {
+        longSegmentMoves = false;
     }
 
     void remember() {
-        System.arraycopy(cycle, 0, rememberedCycle, 0, size);
+        path.remember();
     }
 
     void restoreRemembered() {
-        System.arraycopy(rememberedCycle, 0, cycle, 0, size);
-        indexPositions();
+        path.restoreRemembered();
     }
 
-    /** Writes the path, the n nodes after the joint, into {@code path}. */
-    void writePath(int[] path) {
-        int at = position[joint];
-        for (int k = 0; k < joint; k++) {
-            at = wrap(at + 1);
-            path[k] = cycle[at];
-        }
+    /** Writes the path, the n nodes after the joint, into {@code nodes}. */
+    void writePath(int[] nodes) {
+        path.writePath(nodes);
     }
 
     private boolean findBestMove(int node) {
@@ -143,18 +144,33 @@ final class LocalSearch {
         considerReversalsFrom(node, true);
         considerReversalsFrom(node, false);
         considerSegmentsAt(node);
+        if (longSegmentMoves) {
+            considerSegmentsLeaving(node, true);
+            considerSegmentsLeaving(node, false);
+        }
+        if (symmetric) {
+            considerTwoReversalsFrom(node, true);
+            considerTwoReversalsFrom(node, false);
+        }
         return moveKind != NO_MOVE;
     }
 
     private void applyBestMove() {
-        int before = previous(moveFirst);
-        int after = next(moveLast);
+        if (moveKind == TWO_REVERSALS) {
+            queueWithNeighbours(moveFirst);
+            queueWithNeighbours(moveLast);
+            queueWithNeighbours(moveFourth);
+            reverseTwice(moveFirst, moveLast, moveThird, moveFourth, moveFlag);
+            return;
+        }
+        int before = path.previous(moveFirst);
+        int after = path.next(moveLast);
         if (moveKind == REVERSAL) {
-            reverse(moveFirst, moveLast);
+            path.reverse(moveFirst, moveLast);
         } else {
-            moveSegment(moveFirst, moveLast, moveGapFrom, moveGapTo, moveReversed);
-            queue.add(moveGapFrom);
-            queue.add(moveGapTo);
+            path.moveSegment(moveFirst, moveLast, moveThird, moveFourth, moveFlag);
+            queue.add(moveThird);
+            queue.add(moveFourth);
         }
         queue.add(before);
         queue.add(moveFirst);
@@ -162,19 +178,25 @@ final class LocalSearch {
         queue.add(after);
     }
 
+    private void queueWithNeighbours(int node) {
+        queue.add(path.previous(node));
+        queue.add(node);
+        queue.add(path.next(node));
+    }
+
     /**
      * 2-opt moves that replace the step between t1 and its successor (or predecessor) t2 by a
      * step from t1 to a near node t3.
      */
     private void considerReversalsFrom(int t1, boolean forward) {
-        int t2 = forward ? next(t1) : previous(t1);
+        int t2 = forward ? path.next(t1) : path.previous(t1);
         double removed = forward ? cost(t1, t2) : cost(t2, t1);
         for (int k = 0; k < neighbours.size(t1); k++) {
             if (!(removed - neighbours.nearness(t1, k) > 0)) {
                 break;
             }
             int t3 = neighbours.neighbour(t1, k);
-            int t4 = forward ? next(t3) : previous(t3);
+            int t4 = forward ? path.next(t3) : path.previous(t3);
             if (t3 == t2 || t4 == t1) {
                 continue;
             }
@@ -186,10 +208,55 @@ final class LocalSearch {
         }
     }
 
+    /**
+     * 3-opt moves made of two neighbouring reversals: t1 t2 ... t3 t4 ... t5 t6 becomes
+     * t1 t3 ... t2 t5 ... t4 t6, where t3 is near t1 and t5 near t2. Either reversal alone may
+     * lengthen the path.
+     */
+    private void considerTwoReversalsFrom(int t1, boolean forward) {
+        int t2 = forward ? path.next(t1) : path.previous(t1);
+        double removed12 = cost(t1, t2);
+        for (int k = 0; k < neighbours.size(t1); k++) {
+            double gainToT3 = removed12 - neighbours.nearness(t1, k);
+            if (!(gainToT3 > 0)) {
+                break;
+            }
+            int t3 = neighbours.neighbour(t1, k);
+            int t4 = forward ? path.next(t3) : path.previous(t3);
+            if (t3 != t2 && t4 != t1 && t4 != t2) {
+                considerSecondReversal(t1, t2, t3, t4, forward, gainToT3 + cost(t3, t4));
+            }
+        }
+    }
+
+    private void considerSecondReversal(int t1, int t2, int t3, int t4, boolean forward,
+            double partialGain) {
+        int reachT1 = forward ? path.span(t4, t1) : path.span(t1, t4);
+        for (int k = 0; k < neighbours.size(t2); k++) {
+            if (!(partialGain - neighbours.nearness(t2, k) > 0)) {
+                break;
+            }
+            int t5 = neighbours.neighbour(t2, k);
+            int reachT5 = forward ? path.span(t4, t5) : path.span(t5, t4);
+            if (t5 == t4 || reachT5 >= reachT1) {
+                continue;
+            }
+            int t6 = forward ? path.next(t5) : path.previous(t5);
+            double removed = cost(t1, t2) + cost(t3, t4) + cost(t5, t6);
+            double added = cost(t1, t3) + cost(t2, t5) + cost(t4, t6);
+            double scale = Math.abs(cost(t1, t2)) + Math.abs(cost(t3, t4)) + Math.abs(cost(t5, t6))
+                    + Math.abs(cost(t1, t3)) + Math.abs(cost(t2, t5)) + Math.abs(cost(t4, t6));
+            double gain = removed - added;
+            if (offers(gain, scale)) {
+                record(gain, TWO_REVERSALS, t2, t3, t4, t5, forward);
+            }
+        }
+    }
+
     /** Reversing the segment from first to last, in the direction of travel. */
     private void considerReversal(int first, int last) {
-        int before = previous(first);
-        int after = next(last);
+        int before = path.previous(first);
+        int after = path.next(last);
         double outerRemoved1 = cost(before, first);
         double outerRemoved2 = cost(last, after);
         double outerAdded1 = cost(before, last);
@@ -199,12 +266,12 @@ final class LocalSearch {
         double scale = Math.abs(outerRemoved1) + Math.abs(outerRemoved2) + Math.abs(outerAdded1)
                 + Math.abs(outerAdded2);
         if (!symmetric) {
-            if (span(first, last) > LONGEST_ASYMMETRIC_REVERSAL) {
+            if (path.span(first, last) > LONGEST_ASYMMETRIC_REVERSAL) {
                 return;
             }
-            for (int node = first; node != last; node = next(node)) {
-                double forward = cost(node, next(node));
-                double backward = cost(next(node), node);
+            for (int node = first; node != last; node = path.next(node)) {
+                double forward = cost(node, path.next(node));
+                double backward = cost(path.next(node), node);
                 removed += forward;
                 added += backward;
                 scale += Math.abs(forward) + Math.abs(backward);
@@ -216,22 +283,58 @@ final class LocalSearch {
         }
     }
 
+    /**
+     * Moves of a segment of any length that starts next to t1 (3-opt segment insertion): the
+     * step between t1 and t2 goes, t2 is joined to a near node t3 and the segment's far end t5
+     * to t3's neighbour t4, and t1 is joined to the node t6 that followed t5.
+     */
+    private void considerSegmentsLeaving(int t1, boolean forward) {
+        int t2 = forward ? path.next(t1) : path.previous(t1);
+        double firstGain = forward ? cost(t1, t2) : cost(t2, t1);
+        for (int k = 0; k < neighbours.size(t2); k++) {
+            double gainToT3 = firstGain - neighbours.nearness(t2, k);
+            if (!(gainToT3 > 0)) {
+                break;
+            }
+            int t3 = neighbours.neighbour(t2, k);
+            if (t3 != t1) {
+                considerSegmentsBeside(t2, t3, path.next(t3), forward, gainToT3);
+                considerSegmentsBeside(t2, t3, path.previous(t3), forward, gainToT3);
+            }
+        }
+    }
+
+    /** The segments from t2 whose far end t5 is near t4, put into the gap between t3 and t4. */
+    private void considerSegmentsBeside(int t2, int t3, int t4, boolean forward,
+            double gainToT3) {
+        boolean gapForward = t4 == path.next(t3);
+        int gapFrom = gapForward ? t3 : t4;
+        int gapTo = gapForward ? t4 : t3;
+        double gapGain = gainToT3 + cost(gapFrom, gapTo);
+        for (int k = 0; k < neighbours.size(t4); k++) {
+            if (!(gapGain - neighbours.nearness(t4, k) > 0)) {
+                break;
+            }
+            int t5 = neighbours.neighbour(t4, k);
+            int first = forward ? t2 : t5;
+            int last = forward ? t5 : t2;
+            holdSegment(first, last, path.span(first, last));
+            considerInsertion(gapFrom, gapTo);
+        }
+    }
+
     /** Or-opt moves of the segments of 1 to 3 nodes that start or end at {@code node}. */
     private void considerSegmentsAt(int node) {
-        for (int length = 1; length <= LONGEST_INSERTION && length <= size - 2; length++) {
-            considerSegment(node, ahead(node, length - 1), length);
+        for (int length = 1; length <= LONGEST_INSERTION && length <= path.size() - 2; length++) {
+            considerSegment(node, path.ahead(node, length - 1), length);
             if (length > 1) {
-                considerSegment(ahead(node, 1 - length), node, length);
+                considerSegment(path.ahead(node, 1 - length), node, length);
             }
         }
     }
 
     private void considerSegment(int first, int last, int length) {
-        segmentFirst = first;
-        segmentLast = last;
-        segmentBefore = previous(first);
-        segmentAfter = next(last);
-        segmentLength = length;
+        holdSegment(first, last, length);
         double removalGain = cost(segmentBefore, first) + cost(last, segmentAfter)
                 - cost(segmentBefore, segmentAfter);
         if (!(removalGain > 0)) {
@@ -243,6 +346,14 @@ final class LocalSearch {
         }
     }
 
+    private void holdSegment(int first, int last, int length) {
+        segmentFirst = first;
+        segmentLast = last;
+        segmentBefore = path.previous(first);
+        segmentAfter = path.next(last);
+        segmentLength = length;
+    }
+
     /** Puts the segment in hand into a gap next to a node near one of its ends. */
     private void considerInsertionsNear(int end, double removalGain) {
         for (int k = 0; k < neighbours.size(end); k++) {
@@ -251,8 +362,8 @@ final class LocalSearch {
             }
             int near = neighbours.neighbour(end, k);
             if (!inSegment(near)) {
-                considerInsertion(near, next(near));
-                considerInsertion(previous(near), near);
+                considerInsertion(near, path.next(near));
+                considerInsertion(path.previous(near), near);
             }
         }
     }
@@ -291,77 +402,31 @@ final class LocalSearch {
                 && (gain == Double.POSITIVE_INFINITY || gain > ROUNDING_MARGIN * scale);
     }
 
-    private void record(double gain, int kind, int first, int last, int gapFrom, int gapTo,
-            boolean reversed) {
+    private void record(double gain, int kind, int first, int last, int third, int fourth,
+            boolean flag) {
         bestGain = gain;
         moveKind = kind;
         moveFirst = first;
         moveLast = last;
-        moveGapFrom = gapFrom;
-        moveGapTo = gapTo;
-        moveReversed = reversed;
+        moveThird = third;
+        moveFourth = fourth;
+        moveFlag = flag;
     }
 
     /**
-     * Reverses the segment from first to last. Under a symmetric matrix the other side of the
-     * cycle may be reversed instead, which gives the same path read backwards.
+     * Reverses the stretch from t2 to t3 (from t3 to t2 when t2 came before t1), then the one
+     * between t4 and t5, which the first reversal has put next to t2.
      */
-    private void reverse(int first, int last) {
-        int length = span(first, last);
-        if (symmetric && 2 * length > size) {
-            int otherFirst = next(last);
-            last = previous(first);
-            first = otherFirst;
-            length = size - length;
-        }
-        int i = position[first];
-        int j = position[last];
-        for (int swaps = length / 2; swaps > 0; swaps--) {
-            int atI = cycle[i];
-            place(cycle[j], i);
-            place(atI, j);
-            i = wrap(i + 1);
-            j = wrap(j - 1);
-        }
-    }
-
-    /**
-     * Moves the segment from first to last into the gap between gapFrom and gapTo, shifting
-     * the nodes on the shorter way round between its old and new place.
-     */
-    private void moveSegment(int first, int last, int gapFrom, int gapTo, boolean reversed) {
-        int length = span(first, last);
-        for (int k = 0; k < length; k++) {
-            buffer[k] = cycle[wrap(position[first] + k)];
-        }
-        int before = previous(first);
-        int after = next(last);
-        int ahead = span(after, gapFrom);
-        int behind = span(gapTo, before);
-        if (ahead <= behind) {
-            int to = position[first];
-            int from = position[after];
-            for (int k = 0; k < ahead; k++) {
-                place(cycle[from], to);
-                from = wrap(from + 1);
-                to = wrap(to + 1);
-            }
-            for (int k = 0; k < length; k++) {
-                place(buffer[reversed ? length - 1 - k : k], to);
-                to = wrap(to + 1);
-            }
+    private void reverseTwice(int t2, int t3, int t4, int t5, boolean forward) {
+        if (forward) {
+            path.reverse(t2, t3);
         } else {
-            int to = position[last];
-            int from = position[before];
-            for (int k = 0; k < behind; k++) {
-                place(cycle[from], to);
-                from = wrap(from - 1);
-                to = wrap(to - 1);
-            }
-            for (int k = 0; k < length; k++) {
-                place(buffer[reversed ? k : length - 1 - k], to);
-                to = wrap(to - 1);
-            }
+            path.reverse(t3, t2);
+        }
+        if (path.next(t2) == t4) {
+            path.reverse(t4, t5);
+        } else {
+            path.reverse(t5, t4);
         }
     }
 
@@ -371,43 +436,6 @@ final class LocalSearch {
     }
 
     private boolean inSegment(int node) {
-        return span(segmentFirst, node) <= segmentLength;
-    }
-
-    /** The number of nodes from first to last inclusive, in the direction of travel. */
-    private int span(int first, int last) {
-        int gap = position[last] - position[first];
-        return (gap < 0 ? gap + size : gap) + 1;
-    }
-
-    private int next(int node) {
-        return cycle[wrap(position[node] + 1)];
-    }
-
-    private int previous(int node) {
-        return cycle[wrap(position[node] - 1)];
-    }
-
-    private int ahead(int node, int steps) {
-        return cycle[wrap(position[node] + steps)];
-    }
-
-    /** An index moved by less than one turn back into 0 ... size - 1. */
-    private int wrap(int index) {
-        if (index >= size) {
-            return index - size;
-        }
-        return index < 0 ? index + size : index;
-    }
-
-    private void place(int node, int index) {
-        cycle[index] = node;
-        position[node] = index;
-    }
-
-    private void indexPositions() {
-        for (int k = 0; k < size; k++) {
-            position[cycle[k]] = k;
-        }
+        return path.span(segmentFirst, node) <= segmentLength;
     }
 }

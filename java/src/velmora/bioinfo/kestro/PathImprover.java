@@ -2,16 +2,20 @@ package velmora.bioinfo.kestro;
 
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by local
- * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included) and Or-opt
+ * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included), Or-opt
  * (moving a segment of one to three nodes elsewhere, turned round too when the matrix is
- * symmetric), looking only at the nearest nodes of each node, and optionally by rounds of
- * random kicks, each followed by a new local search.
+ * symmetric) and two 3-opt moves (moving a longer segment; reversing two stretches side by
+ * side, for a symmetric matrix), looking only at the nearest nodes of each node; and
+ * optionally by rounds of random kicks, each followed by a new local search that leaves out
+ * the longer segments.
  *
  * <p>The cost convention is the library's: with n = {@code tour.length}, a step from node a to
  * node b costs {@code distances[b * n + a]}, and a path's length is the sum of its n - 1 steps
  * in path order, left to right, from 0.0. Under an asymmetric matrix (some cell (i, j) differs
  * from (j, i) by {@link Double#compare}) a reversal is weighed with the cost of its inside in
  * the new direction, and only up to a stretch of 50 nodes; segments keep their direction.
+ * Neither end of the path is held in place: the new path may start and end at any nodes, and
+ * under a symmetric matrix it may come back read backwards.
  *
  * <p>Never longer: the returned path's length, measured as above, is at most the length of the
  * path passed in, with a NaN length ranking after every other, +infinity included. A path of
@@ -41,9 +45,10 @@ public final class PathImprover {
     }
 
     /**
-     * Rewrites {@code tour} into a local optimum, then {@code rounds} times swaps two
-     * neighbouring segments of at most 30 nodes at a random place, searches again around the
-     * change, and keeps the result when it is strictly shorter than the best so far. The
+     * Rewrites {@code tour} into a local optimum, then {@code rounds} times reverses the order
+     * of three neighbouring segments of at most 30 nodes each at a random place (B C D becomes
+     * D C B), searches again around the change, and keeps the result when it is strictly
+     * shorter than the best so far; paths of fewer than three nodes get no kicks. The
      * random places come from {@code seed} alone, so equal arguments give equal results on
      * every JVM. With {@code rounds} = 0 this is {@link #improve(double[], int[])}.
      *
@@ -88,6 +93,7 @@ public final class PathImprover {
             return best;
         }
         SplitMix64 random = new SplitMix64(seed);
+        search.dropLongSegmentMoves();
         search.remember();
         for (int round = 0; round < rounds; round++) {
             search.kick(random);

@@ -4,10 +4,10 @@ import java.util.Arrays;
 
 /**
  * A slow, complete local search for small cases: the path is a cycle through a joint node n,
- * and every reversal of a stretch of the cycle and every move of a segment of one to three
- * nodes, in either direction, to every gap is tried, in any matrix, until none gives a path
- * measured strictly shorter. Its moves include all those of {@link PathImprover}, so a path it
- * leaves behind admits none of them.
+ * and every reversal of one stretch of the cycle or of two stretches side by side, and every
+ * move of a segment, in either direction, to every gap is tried, in any matrix, until none
+ * gives a path measured strictly shorter. Its moves include all those of {@link PathImprover},
+ * so a path it leaves behind admits none of them.
  */
 final class ExhaustiveLocalSearch {
     private final double[] distances;
@@ -28,31 +28,44 @@ final class ExhaustiveLocalSearch {
         ExhaustiveLocalSearch search = new ExhaustiveLocalSearch(distances, path);
         boolean moved = true;
         while (moved) {
-            moved = search.takeReversal() || search.takeSegmentMove();
+            moved = search.takeReversals() || search.takeSegmentMove();
         }
         return search.pathOf(search.cycle);
     }
 
-    private boolean takeReversal() {
+    /** Reverses one stretch, or two stretches side by side (the second may be empty). */
+    private boolean takeReversals() {
         int m = cycle.length;
         for (int start = 0; start < m; start++) {
             for (int count = 2; count < m; count++) {
-                int[] candidate = cycle.clone();
-                for (int k = 0; k < count; k++) {
-                    candidate[(start + k) % m] = cycle[(start + count - 1 - k) % m];
-                }
-                if (take(candidate)) {
-                    return true;
+                for (int secondCount = 0; count + secondCount < m; secondCount++) {
+                    int[] candidate = cycle.clone();
+                    reverse(candidate, start, count);
+                    reverse(candidate, start + count, secondCount);
+                    if (take(candidate)) {
+                        return true;
+                    }
                 }
             }
         }
         return false;
     }
 
+    private static void reverse(int[] someCycle, int start, int count) {
+        int m = someCycle.length;
+        for (int k = 0; k < count / 2; k++) {
+            int i = (start + k) % m;
+            int j = (start + count - 1 - k) % m;
+            int node = someCycle[i];
+            someCycle[i] = someCycle[j];
+            someCycle[j] = node;
+        }
+    }
+
     private boolean takeSegmentMove() {
         int m = cycle.length;
         for (int start = 0; start < m; start++) {
-            for (int count = 1; count <= 3 && count <= m - 2; count++) {
+            for (int count = 1; count <= m - 2; count++) {
                 int[] rest = new int[m - count];
                 for (int k = 0; k < rest.length; k++) {
                     rest[k] = cycle[(start + count + k) % m];

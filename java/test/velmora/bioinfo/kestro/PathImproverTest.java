@@ -10,11 +10,14 @@ import java.util.SplittableRandom;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.Timeout;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
 
+// A wrong gain makes the search cycle; the limit turns that into a failure.
+@Timeout(value = 60, threadMode = Timeout.ThreadMode.SEPARATE_THREAD)
 class PathImproverTest {
     /**
      * n nodes where each step from k to k + 1 costs 1 and every other step 10; when symmetric,
@@ -31,19 +34,22 @@ class PathImproverTest {
         return distances;
     }
 
+    /** Broken chains, each named after the one kind of move that mends it in a single step. */
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
         "reversal inside the path | true  | 0 1 6 5 4 3 2 7",
         "reversal of a prefix     | true  | 4 3 2 1 0 5 6 7 8 9",
         "reversal of a suffix     | true  | 0 1 2 3 4 9 8 7 6 5",
         "reversal, asymmetric     | false | 0 1 5 4 3 2 6 7",
-        "Or-opt of one node       | true  | 0 1 3 4 5 6 2 7",
+        "Or-opt of one node       | true  | 0 1 3 4 5 6 7 2 8 9 10",
         "Or-opt, turned round     | true  | 0 1 4 5 3 2 6 7",
         "Or-opt, asymmetric       | false | 0 1 4 5 2 3 6 7",
         "Or-opt to the front      | false | 2 3 4 5 6 7 0 1",
+        "long segment, asymmetric | false | 0 1 7 8 9 10 2 3 4 5 6 11",
+        "long segment, turned     | true  | 0 1 7 8 9 10 6 5 4 3 2 11",
+        "two reversals side by side | true | 0 4 3 2 1 8 7 6 5 9",
     })
-    void eachMoveRepairsTheChainThatOnlyItCanRepairInOneStep(String move, boolean symmetric,
-            String order) {
+    void eachBrokenChainComesBackWhole(String move, boolean symmetric, String order) {
         int[] tour = nodes(order);
         int n = tour.length;
 
@@ -75,16 +81,21 @@ class PathImproverTest {
         assertEquals(ExhaustiveLocalSearch.measure(distances, optimum), length);
     }
 
-    /** Random matrices, some with zeros, negative cells and infinite or NaN cells. */
+    /**
+     * Random matrices: Euclidean, asymmetric, small integers with ties and negative cells,
+     * sums of tenths whose rounding differs with their order, and with infinite or NaN cells.
+     */
     static Stream<Arguments> randomCases() {
-        return IntStream.range(0, 32).boxed().map(k -> {
+        String[] kinds = {"euclidean", "asymmetric", "coarse", "tenths", "special"};
+        return IntStream.range(0, 8 * kinds.length).boxed().map(k -> {
             long seed = 1000 + k;
             int n = new int[] {2, 3, 4, 7, 16, 41, 90, 150}[k % 8];
-            String kind = new String[] {"euclidean", "asymmetric", "coarse", "special"}[k / 8 % 4];
+            String kind = kinds[k / 8];
             double[] distances = switch (kind) {
                 case "euclidean" -> euclidean(n, seed);
                 case "asymmetric" -> ColonyCall.random(n, seed).distances;
-                case "coarse" -> coarse(n, seed);
+                case "coarse" -> symmetricFrom(n, seed, -2, -1, 0, 1, 2, 3, 4);
+                case "tenths" -> symmetricFrom(n, seed, 0.1, 0.2, 0.3, 0.6, 0.7);
                 default -> withSpecialCells(ColonyCall.random(n, seed).distances, seed);
             };
             return Arguments.of(kind, n, seed, distances);
@@ -105,7 +116,8 @@ class PathImproverTest {
         double kickedLength = PathImprover.improve(distances, kicked, 50, seed);
 
         for (int[] tour : new int[][] {plain, kicked}) {
-            assertArrayEquals(IntStream.range(0, n).toArray(), Arrays.stream(tour).sorted().toArray());
+            assertArrayEquals(IntStream.range(0, n).toArray(),
+                    Arrays.stream(tour).sorted().toArray());
         }
         assertEquals(bits(ExhaustiveLocalSearch.measure(distances, plain)), bits(plainLength));
         assertEquals(bits(ExhaustiveLocalSearch.measure(distances, kicked)), bits(kickedLength));
@@ -271,13 +283,13 @@ class PathImproverTest {
         return distances;
     }
 
-    /** A symmetric matrix of small integers, negative ones and ties included. */
-    private static double[] coarse(int n, long seed) {
+    /** A symmetric matrix whose cells off the diagonal are drawn from the given values. */
+    private static double[] symmetricFrom(int n, long seed, double... values) {
         SplittableRandom random = new SplittableRandom(seed);
         double[] distances = new double[n * n];
         for (int i = 0; i < n; i++) {
             for (int j = i + 1; j < n; j++) {
-                distances[i * n + j] = random.nextInt(-2, 5);
+                distances[i * n + j] = values[random.nextInt(values.length)];
                 distances[j * n + i] = distances[i * n + j];
             }
         }
