@@ -1,0 +1,79 @@
+#pragma once
+
+#include "row_shape.h"
+#include "selection_kernel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestro {
+
+// A scaled float copy of the choice matrix with a summary of every block of each row, rebuilt
+// with the choice values at the start of each iteration and shared by all ants. The weighted and
+// greedy selections read it instead of the exact doubles, and prove their picks exact (see
+// certified_selection.h).
+//
+// Row i holds y_j = float(x_j * 2^s_i) for its exact choice values x_j, 0 in the diagonal cell
+// (the node an ant stands on is always placed) and 0 in the padding up to a whole block. The
+// power of two 2^s_i brings the row's largest value into [2^99, 2^100), so that even values
+// many orders of magnitude below it keep float precision and no sum of a row overflows. A row
+// with a negative or non-finite value, with no value above zero, or whose largest value lies
+// outside [2^-800, 2^900] is not certifiable: its moves take the exact path.
+class ChoiceRows {
+  public:
+    static constexpr std::size_t blockSize = 64;
+    // Rows longer than this take the exact path; the error bounds assume it.
+    static constexpr std::int32_t maxCertifiedNodes = 1 << 20;
+
+    static std::size_t paddedLength(std::int32_t n);
+
+    // The kernel computes the block summaries.
+    ChoiceRows(std::int32_t n, KernelKind kind);
+
+    // Stores row i from its n exact choice values (its diagonal cell included) and their shape.
+    void store(std::int32_t i, const double* exact, RowShape shape);
+
+    bool certifiable(std::int32_t i) const { return scales[static_cast<std::size_t>(i)] != 0.0; }
+    std::size_t stride() const { return rowLength; }
+    std::size_t blockCount() const { return blocks; }
+    const float* row(std::int32_t i) const { return values.data() + offset(i, rowLength); }
+    // The largest y of each block, and an upper bound of the exact scaled sum x_j * 2^s_i of
+    // each block.
+    const float* blockMaxima(std::int32_t i) const { return maxima.data() + offset(i, blocks); }
+    const double* blockBounds(std::int32_t i) const { return bounds.data() + offset(i, blocks); }
+    // The block of the row's largest y.
+    std::uint32_t topBlock(std::int32_t i) const { return tops[static_cast<std::size_t>(i)]; }
+    // The blocks whose bound exceeds a 2^-24 share of the row's total, in ascending order, and
+    // the sum of the bounds of all the others.
+    const std::uint32_t* heavyBlocks(std::int32_t i) const { return heavy.data() + offset(i, blocks); }
+    std::size_t heavyCount(std::int32_t i) const { return heavyCounts[static_cast<std::size_t>(i)]; }
+    double lightBound(std::int32_t i) const { return lightBounds[static_cast<std::size_t>(i)]; }
+    // Every block in ascending order.
+    const std::uint32_t* allBlocks() const { return everyBlock.data(); }
+
+  private:
+    static std::size_t offset(std::int32_t i, std::size_t length) {
+        return static_cast<std::size_t>(i) * length;
+    }
+    void summarize(std::int32_t i);
+
+    std::int32_t nodeCount;
+    std::size_t rowLength;
+    std::size_t blocks;
+    const SelectionKernel* kernel;
+    std::vector<std::uint32_t> everyBlock;
+    // A mask that keeps every node.
+    std::vector<std::uint8_t> keepAll;
+    std::vector<float> values;
+    std::vector<float> maxima;
+    std::vector<double> bounds;
+    std::vector<std::uint32_t> heavy;
+    std::vector<std::uint32_t> heavyCounts;
+    std::vector<std::uint32_t> tops;
+    std::vector<double> lightBounds;
+    // 2^s_i, or 0 for a row that is not certifiable.
+    std::vector<double> scales;
+};
+
+} // namespace kestro

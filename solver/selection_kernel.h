@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kestro {
+
+// The arithmetic inner loops, in a portable version and, on x86-64, an AVX2 version chosen at
+// run time. Every sum adds non-negative terms with at most eight float additions on any path
+// before it goes on in double, and never uses FMA, as the bounds of certified_selection.h assume.
+struct SelectionKernel {
+    // For each listed block of a row, the sum of its unvisited floats, as a double.
+    void (*blockSums)(const float* row, const std::uint8_t* mask, const std::uint32_t* blockList,
+                      std::size_t count, double* sums);
+    // The largest unvisited float of one block (0 when none is above zero).
+    float (*blockMaximum)(const float* block, const std::uint8_t* mask);
+    // The sums of the unvisited floats of the eight groups of eight nodes of one block.
+    void (*groupSums)(const float* block, const std::uint8_t* mask, double* sums);
+    // Bit k set when node k of the block is unvisited and its float equals value.
+    std::uint64_t (*matches)(const float* block, const std::uint8_t* mask, float value);
+};
+
+enum class KernelKind { portable, avx2 };
+
+// Whether this machine runs the kernel, and the kernel itself.
+bool kernelAvailable(KernelKind kind);
+const SelectionKernel& selectionKernel(KernelKind kind);
+KernelKind fastestKernel();
+
+} // namespace kestro
