@@ -42,6 +42,30 @@ void countedRelease(void* pointer) {
     std::free(block);
 }
 
+// Over-aligned blocks keep their size in a header of one alignment unit.
+void* countedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
+    const auto unit = static_cast<std::size_t>(alignment);
+    void* block = std::aligned_alloc(unit, (size + 2 * unit - 1) / unit * unit);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + unit;
+}
+
+void countedAlignedRelease(void* pointer, std::align_val_t alignment) {
+    if (pointer == nullptr) {
+        return;
+    }
+    void* block = static_cast<char*>(pointer) - static_cast<std::size_t>(alignment);
+    liveBytes -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+
 } // namespace
 
 void* operator new(std::size_t size) {
@@ -61,6 +85,15 @@ void operator delete(void* pointer, std::size_t) noexcept {
 }
 void operator delete[](void* pointer, std::size_t) noexcept {
     countedRelease(pointer);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return countedAlignedAllocation(size, alignment);
+}
+void operator delete(void* pointer, std::align_val_t alignment) noexcept {
+    countedAlignedRelease(pointer, alignment);
+}
+void operator delete(void* pointer, std::size_t, std::align_val_t alignment) noexcept {
+    countedAlignedRelease(pointer, alignment);
 }
 
 namespace kestro {

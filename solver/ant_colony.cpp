@@ -4,6 +4,7 @@
 #include "certified_selection.h"
 #include "choice_rows.h"
 #include "float_bits.h"
+#include "huge_page_array.h"
 #include "matrix_index.h"
 #include "move_draw.h"
 #include "opaque_pow.h"
@@ -11,6 +12,7 @@
 #include "random.h"
 #include "row_shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -25,6 +27,8 @@ constexpr double zeroDistanceBase = 100000000.0;
 // From about this many nodes the float rows no longer fit the core's own caches, and the next
 // ant's row is fetched ahead.
 constexpr std::int32_t prefetchedNodeCount = 400;
+// Side of the square tiles in which the heuristic is filled and mirrored.
+constexpr std::int32_t fillTile = 32;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -77,8 +81,8 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
     : parameters(checkedParameters(parameters)), distances(distances),
       random(std::make_unique<Random>(static_cast<std::uint32_t>(seed))),
       nodeCount(parameters->getNodeCount()), antCount(0) {
-    pheromone.resize(cellCount(nodeCount));
-    heuristic.assign(cellCount(nodeCount), 0.0);
+    pheromone = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
+    heuristic = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
     startWeights.resize(static_cast<std::size_t>(nodeCount));
     rowShapes.resize(static_cast<std::size_t>(nodeCount));
     choiceRows = std::make_unique<ChoiceRows>(nodeCount, fastestKernel());
@@ -95,26 +99,37 @@ std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
 
 void AntColony::fillPheromone() {
     const double initial = parameters->getInitialPheromone();
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        for (std::int32_t j = i; j < nodeCount; ++j) {
-            pheromone[cellIndex(i, j, nodeCount)] = initial;
-            pheromone[cellIndex(j, i, nodeCount)] = initial;
+    std::fill(pheromone->data(), pheromone->data() + cellCount(nodeCount), initial);
+}
+
+// Only the upper triangle of the distances is read; each pair's value is mirrored. The pairs are
+// taken in square tiles, so that the mirrored cells written stay in cache.
+void AntColony::fillHeuristic() {
+    const double beta = parameters->getBeta();
+    double* h = heuristic->data();
+    for (std::int32_t rowTile = 0; rowTile < nodeCount; rowTile += fillTile) {
+        const std::int32_t rowEnd = std::min(rowTile + fillTile, nodeCount);
+        for (std::int32_t columnTile = rowTile; columnTile < nodeCount; columnTile += fillTile) {
+            const std::int32_t columnEnd = std::min(columnTile + fillTile, nodeCount);
+            for (std::int32_t i = rowTile; i < rowEnd; ++i) {
+                for (std::int32_t j = std::max(columnTile, i + 1); j < columnEnd; ++j) {
+                    const double d = distances[cellIndex(i, j, nodeCount)];
+                    const double value =
+                        d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
+                    h[cellIndex(i, j, nodeCount)] = value;
+                    h[cellIndex(j, i, nodeCount)] = value;
+                }
+            }
         }
     }
 }
 
-// Only the upper triangle of the distances is read; each pair's value is mirrored.
-void AntColony::fillHeuristic() {
-    const double beta = parameters->getBeta();
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        heuristic[cellIndex(i, i, nodeCount)] = 0.0;
-        for (std::int32_t j = i + 1; j < nodeCount; ++j) {
-            const double d = distances[cellIndex(i, j, nodeCount)];
-            const double h = d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
-            heuristic[cellIndex(i, j, nodeCount)] = h;
-            heuristic[cellIndex(j, i, nodeCount)] = h;
-        }
-    }
+std::vector<double> AntColony::getPheromone() const {
+    return std::vector<double>(pheromone->data(), pheromone->data() + cellCount(nodeCount));
+}
+
+std::vector<double> AntColony::getHeuristic() const {
+    return std::vector<double>(heuristic->data(), heuristic->data() + cellCount(nodeCount));
 }
 
 void AntColony::createAnts() {
@@ -154,8 +169,8 @@ std::vector<double> AntColony::getChoiceInfo() const {
 // trail is NaN (pow of a signalling NaN to the power 0 is NaN), so those rows take one product
 // per cell.
 void AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row) const {
-    const double* trails = pheromone.data() + cellIndex(i, 0, nodeCount);
-    const double* heuristics = heuristic.data() + cellIndex(i, 0, nodeCount);
+    const double* trails = pheromone->data() + cellIndex(i, 0, nodeCount);
+    const double* heuristics = heuristic->data() + cellIndex(i, 0, nodeCount);
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     std::uint64_t nanTrail = 0;
     if (exponent == 1) {
@@ -179,7 +194,7 @@ void AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* ro
 
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
     const std::size_t cell = cellIndex(i, j, nodeCount);
-    return trailPower(pheromone[cell], choiceExponent) * heuristic[cell];
+    return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
 }
 
 // Open path: each step reads the cell whose row is the node reached and whose column is the
@@ -291,11 +306,12 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
 
 void AntColony::updatePheromone() {
     const double persistence = parameters->getTrailPersistence();
-    for (double& trail : pheromone) {
-        trail = trail * persistence;
+    double* trails = pheromone->data();
+    for (std::size_t k = 0; k < cellCount(nodeCount); ++k) {
+        trails[k] = trails[k] * persistence;
     }
     for (const std::unique_ptr<Ant>& ant : ants) {
-        ant->depositPheromone(pheromone.data());
+        ant->depositPheromone(pheromone->data());
     }
     depositElite();
 }
@@ -313,7 +329,7 @@ void AntColony::depositElite() {
     }
     const double length = bestTour.getLength();
     const double amount = length > 0.0 ? parameters->getDepositConstant() / length : 0.0;
-    depositOnPath(pheromone.data(), path.data(), nodeCount, amount * weight);
+    depositOnPath(pheromone->data(), path.data(), nodeCount, amount * weight);
 }
 
 } // namespace kestro

@@ -13,6 +13,7 @@ namespace kestro {
 // Internal types, complete only inside the solver; the colony's constructor and destructor are
 // defined there, so this header is all a user of the installed library needs.
 class Ant;
+template <typename T> class HugePageArray;
 class CertifiedSelection;
 class ChoiceRows;
 class Random;
@@ -40,8 +41,9 @@ class AntColony {
     // The generator's next output, for the caller's next seed.
     std::uint32_t nextSeed();
 
-    const std::vector<double>& getPheromone() const { return pheromone; }
-    const std::vector<double>& getHeuristic() const { return heuristic; }
+    // Copies of the trail and heuristic matrices.
+    std::vector<double> getPheromone() const;
+    std::vector<double> getHeuristic() const;
     // The choice matrix of the current trails and alpha, as computeChoiceInfo computes it; the
     // colony itself keeps only its scaled float copy and recomputes exact values where needed.
     std::vector<double> getChoiceInfo() const;
@@ -61,8 +63,8 @@ class AntColony {
     const ColonyParameters* parameters;
     const double* distances;
     std::unique_ptr<Random> random;
-    std::vector<double> pheromone;
-    std::vector<double> heuristic;
+    std::unique_ptr<HugePageArray<double>> pheromone;
+    std::unique_ptr<HugePageArray<double>> heuristic;
     std::vector<std::unique_ptr<Ant>> ants;
     std::int32_t nodeCount;
     std::int32_t antCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "huge_page_array.h"
 #include "row_shape.h"
 #include "selection_kernel.h"
 
@@ -65,7 +66,7 @@ class ChoiceRows {
     std::vector<std::uint32_t> everyBlock;
     // A mask that keeps every node.
     std::vector<std::uint8_t> keepAll;
-    std::vector<float> values;
+    HugePageArray<float> values;
     std::vector<float> maxima;
     std::vector<double> bounds;
     std::vector<std::uint32_t> heavy;
