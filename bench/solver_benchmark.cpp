@@ -157,6 +157,35 @@ void speedUp(benchmark::State& state) {
     state.counters["ratio"] = referenceSeconds / fastSeconds;
 }
 
+// One whole call of each solver on the same matrix, set-up included, with the iteration count of
+// the JVM benchmark: 100 iterations up to 1000 nodes, 20 above.
+template <typename Colony> double timedCall(std::int32_t n, const std::vector<double>& distances) {
+    const ColonyParameters parameters = benchmarkParameters(n, n > 1000 ? 20 : 100);
+    const auto start = std::chrono::steady_clock::now();
+    Colony colony(&parameters, distances.data(), seed);
+    benchmark::DoNotOptimize(colony.run());
+    benchmark::DoNotOptimize(colony.nextSeed());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void wholeCallSpeedUp(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const std::vector<double> distances = euclideanMatrix(n);
+    double fastSeconds = 0.0;
+    double referenceSeconds = 0.0;
+    for (auto _ : state) {
+        const double fastTime = timedCall<AntColony>(n, distances);
+        const double referenceTime = timedCall<oracle::AntColony>(n, distances);
+        fastSeconds += fastTime;
+        referenceSeconds += referenceTime;
+        state.SetIterationTime(fastTime + referenceTime);
+    }
+    const double calls = static_cast<double>(state.iterations());
+    state.counters["fast_ms"] = 1e3 * fastSeconds / calls;
+    state.counters["oracle_ms"] = 1e3 * referenceSeconds / calls;
+    state.counters["ratio"] = referenceSeconds / fastSeconds;
+}
+
 // Peak of the bytes the solve allocates (colony, trails, ants, results) while the caller's
 // matrix already exists, as a count of n x n double matrices.
 template <typename Colony> void solvePeakMemory(benchmark::State& state) {
@@ -186,6 +215,7 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(iteration<AntColony>)->Name("FastIteration")->Apply(sizes);
 BENCHMARK(iteration<oracle::AntColony>)->Name("OracleIteration")->Apply(sizes);
 BENCHMARK(speedUp)->Name("SpeedUp")->Apply(sizes)->UseManualTime();
+BENCHMARK(wholeCallSpeedUp)->Name("WholeCallSpeedUp")->Apply(sizes)->UseManualTime()->Iterations(3);
 BENCHMARK(solvePeakMemory<AntColony>)->Name("FastSolvePeakMemory")->Apply(sizes)->Iterations(1);
 BENCHMARK(solvePeakMemory<oracle::AntColony>)
     ->Name("OracleSolvePeakMemory")

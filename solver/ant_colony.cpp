@@ -145,51 +145,88 @@ void AntColony::createAnts() {
 void AntColony::computeChoiceInfo() {
     choiceExponent = trailExponent(parameters->getAlpha());
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        exactChoiceRow(i, choiceExponent, exactRow.data());
-        const RowShape shape = RowShape::of(exactRow.data(), nodeCount);
+        double largest = 0.0;
+        const RowShape shape = exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
         rowShapes[static_cast<std::size_t>(i)] = shape;
         startWeights[static_cast<std::size_t>(i)] = exactRow[static_cast<std::size_t>(i)];
-        choiceRows->store(i, exactRow.data(), shape);
+        choiceRows->store(i, exactRow.data(), shape, largest);
     }
 }
 
 std::vector<double> AntColony::getChoiceInfo() const {
     std::vector<double> choices(cellCount(nodeCount));
     const std::int32_t exponent = trailExponent(parameters->getAlpha());
+    double largest = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount));
+        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount), largest);
     }
     return choices;
 }
+
+namespace {
+// Fills row[0 ... n-1] with value(j) and returns the shape of those values; largest receives the
+// largest of them (meaningful when the shape is regular). Four lanes keep the loop vectorizable.
+template <typename Value>
+RowShape fillRow(double* row, std::size_t n, const Value& value, double& largest) {
+    std::uint64_t nonFinite = 0;
+    std::uint64_t negative = 0;
+    double lanes[4] = {};
+    const auto take = [&](std::size_t j, std::size_t lane) {
+        const double v = value(j);
+        row[j] = v;
+        nonFinite |= float_bits::nonFinite(v);
+        negative |= float_bits::negative(v);
+        lanes[lane] = v > lanes[lane] ? v : lanes[lane];
+    };
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            take(j + lane, lane);
+        }
+    }
+    for (; j < n; ++j) {
+        take(j, 0);
+    }
+    largest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    return RowShape::fromBits(nonFinite, negative);
+}
+} // namespace
 
 // Row i of the choice matrix: pow(trail, exponent) * heuristic off the diagonal and
 // pow(trail, exponent) on it. Trails and heuristics are exactly symmetric (every update touches
 // both cells of a pair alike), so row i computed from its own cells equals the mirror of the
 // upper triangle. For the exponents 1 and 0 the power is the trail itself or 1.0 unless the
 // trail is NaN (pow of a signalling NaN to the power 0 is NaN), so those rows take one product
-// per cell.
-void AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row) const {
+// per cell. Returns the row's shape; largest receives its largest value off the diagonal, whose
+// heuristic of 0 keeps the diagonal cell out of it until the cell is overwritten.
+RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
+                                   double& largest) const {
     const double* trails = pheromone->data() + cellIndex(i, 0, nodeCount);
     const double* heuristics = heuristic->data() + cellIndex(i, 0, nodeCount);
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     std::uint64_t nanTrail = 0;
+    RowShape shape;
     if (exponent == 1) {
-        for (std::size_t j = 0; j < n; ++j) {
-            row[j] = trails[j] * heuristics[j];
+        shape = fillRow(row, n, [&](std::size_t j) {
             nanTrail |= float_bits::nan(trails[j]);
-        }
+            return trails[j] * heuristics[j];
+        }, largest);
     } else if (exponent == 0) {
-        for (std::size_t j = 0; j < n; ++j) {
-            row[j] = 1.0 * heuristics[j];
+        shape = fillRow(row, n, [&](std::size_t j) {
             nanTrail |= float_bits::nan(trails[j]);
-        }
+            return 1.0 * heuristics[j];
+        }, largest);
     }
     if ((exponent != 0 && exponent != 1) || nanTrail != 0) {
-        for (std::size_t j = 0; j < n; ++j) {
-            row[j] = trailPower(trails[j], exponent) * heuristics[j];
-        }
+        shape = fillRow(row, n, [&](std::size_t j) {
+            return trailPower(trails[j], exponent) * heuristics[j];
+        }, largest);
     }
-    row[i] = trailPower(trails[i], exponent);
+    const double diagonal = trailPower(trails[i], exponent);
+    row[i] = diagonal;
+    return shape.allNonNegative() && RowShape::of(&diagonal, 1).allNonNegative()
+               ? shape
+               : RowShape::of(row, nodeCount);
 }
 
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
@@ -300,7 +337,8 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
             return;
         }
     }
-    exactChoiceRow(i, choiceExponent, exactRow.data());
+    double largest = 0.0;
+    exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
     ant.completeMove(draw, exactRow.data(), shape);
 }
 

@@ -54,7 +54,8 @@ class AntColony {
     void fillPheromone();
     void fillHeuristic();
     void createAnts();
-    void exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row) const;
+    RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
+                            double& largest) const;
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
     void moveAnt(Ant& ant, const MoveDraw& draw);

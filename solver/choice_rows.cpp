@@ -23,25 +23,6 @@ double blockBound(double floatSum) {
     return floatSum * (1.0 + 0x1p-19) + 0x1p-120;
 }
 
-// The largest of the values before and after the skipped index, from four lanes so that the
-// loop vectorizes; the values are finite and not negative.
-double largestExcept(const double* values, std::size_t count, std::size_t skipped) {
-    double lanes[4] = {};
-    auto scan = [&lanes, values](std::size_t begin, std::size_t end) {
-        std::size_t j = begin;
-        for (; j + 4 <= end; j += 4) {
-            for (std::size_t l = 0; l < 4; ++l) {
-                lanes[l] = values[j + l] > lanes[l] ? values[j + l] : lanes[l];
-            }
-        }
-        for (; j < end; ++j) {
-            lanes[0] = values[j] > lanes[0] ? values[j] : lanes[0];
-        }
-    };
-    scan(0, skipped);
-    scan(skipped + 1, count);
-    return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-}
 } // namespace
 
 std::size_t ChoiceRows::paddedLength(std::int32_t n) {
@@ -59,12 +40,10 @@ ChoiceRows::ChoiceRows(std::int32_t n, KernelKind kind)
     std::iota(everyBlock.begin(), everyBlock.end(), 0u);
 }
 
-void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape) {
+void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape, double largest) {
     const std::size_t diagonal = static_cast<std::size_t>(i);
-    const double largest =
-        shape.allNonNegative() ? largestExcept(exact, static_cast<std::size_t>(nodeCount), diagonal)
-                               : 0.0;
-    const bool inRange = largest >= smallestCertifiedMaximum && largest <= largestCertifiedMaximum;
+    const bool inRange = shape.allNonNegative() && largest >= smallestCertifiedMaximum &&
+                         largest <= largestCertifiedMaximum;
     if (!inRange || nodeCount > maxCertifiedNodes) {
         scales[diagonal] = 0.0;
         return;

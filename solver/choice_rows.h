@@ -32,8 +32,9 @@ class ChoiceRows {
     // The kernel computes the block summaries.
     ChoiceRows(std::int32_t n, KernelKind kind);
 
-    // Stores row i from its n exact choice values (its diagonal cell included) and their shape.
-    void store(std::int32_t i, const double* exact, RowShape shape);
+    // Stores row i from its n exact choice values (its diagonal cell included), their shape and
+    // their largest value off the diagonal.
+    void store(std::int32_t i, const double* exact, RowShape shape, double largest);
 
     bool certifiable(std::int32_t i) const { return scales[static_cast<std::size_t>(i)] != 0.0; }
     std::size_t stride() const { return rowLength; }

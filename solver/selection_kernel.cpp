@@ -116,11 +116,25 @@ __attribute__((target("avx2"))) float avx2BlockMaximum(const float* block,
     return _mm_cvtss_f32(half);
 }
 
+// Four groups at once by horizontal additions: sums[g] of the four groups from first, in float
+// with three additions on any path, then widened.
+__attribute__((target("avx2"))) inline void avx2FourGroupSums(const float* block,
+                                                              const std::uint8_t* mask,
+                                                              double* sums) {
+    const __m256 first = _mm256_hadd_ps(unvisitedGroup(block, mask),
+                                        unvisitedGroup(block + groupSize, mask + groupSize));
+    const __m256 second =
+        _mm256_hadd_ps(unvisitedGroup(block + 2 * groupSize, mask + 2 * groupSize),
+                       unvisitedGroup(block + 3 * groupSize, mask + 3 * groupSize));
+    const __m256 pairs = _mm256_hadd_ps(first, second);
+    const __m128 four = _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1));
+    _mm256_storeu_pd(sums, _mm256_cvtps_pd(four));
+}
+
 __attribute__((target("avx2"))) void avx2GroupSums(const float* block, const std::uint8_t* mask,
                                                    double* sums) {
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        sums[g] = widenedSum(unvisitedGroup(block + g * groupSize, mask + g * groupSize));
-    }
+    avx2FourGroupSums(block, mask, sums);
+    avx2FourGroupSums(block + 4 * groupSize, mask + 4 * groupSize, sums + 4);
 }
 
 __attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,

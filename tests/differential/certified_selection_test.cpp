@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -120,6 +121,10 @@ std::int32_t referenceMove(const Row& row, double firstDraw) {
     return ant.getPath()[1];
 }
 
+double largestAfterNodeZero(const Row& row) {
+    return *std::max_element(row.begin() + 1, row.end());
+}
+
 std::vector<std::uint8_t> maskWithoutNodeZero(std::int32_t n) {
     std::vector<std::uint8_t> mask(ChoiceRows::paddedLength(n), 0);
     std::fill(mask.begin() + 1, mask.begin() + n, std::uint8_t{0xFF});
@@ -184,7 +189,7 @@ TEST(CertifiedSelectionTest, WeightedPicksOnOrderSensitiveRowsMatchTheReference)
         const std::vector<std::uint8_t> mask = maskWithoutNodeZero(n);
         for (KernelKind kind : availableKernels()) {
             ChoiceRows rows(n, kind);
-            rows.store(0, row.data(), RowShape::of(row.data(), n));
+            rows.store(0, row.data(), RowShape::of(row.data(), n), largestAfterNodeZero(row));
             const CertifiedSelection selection(&rows, kind);
             const std::int32_t pick = selection.weighted(0, mask.data(), roulette);
             EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == expected)
@@ -219,7 +224,7 @@ TEST(CertifiedSelectionTest, GreedyPicksAmongEqualFloatsMatchTheReference) {
             const std::vector<std::uint8_t> mask = maskWithoutNodeZero(n);
             for (KernelKind kind : availableKernels()) {
                 ChoiceRows rows(n, kind);
-                rows.store(0, row.data(), RowShape::of(row.data(), n));
+                rows.store(0, row.data(), RowShape::of(row.data(), n), largestAfterNodeZero(row));
                 const CertifiedSelection selection(&rows, kind);
                 const std::int32_t pick = selection.greedy(
                     0, mask.data(), [&row](std::int32_t j) { return row[static_cast<std::size_t>(j)]; });
