@@ -32,11 +32,10 @@ std::size_t ChoiceRows::paddedLength(std::int32_t n) {
 
 ChoiceRows::ChoiceRows(std::int32_t n, KernelKind kind)
     : nodeCount(n), rowLength(paddedLength(n)), blocks(rowLength / blockSize),
-      kernel(&selectionKernel(kind)), everyBlock(blocks), keepAll(rowLength, 0xFF),
+      kernel(&selectionKernel(kind)), everyBlock(blocks),
       values(static_cast<std::size_t>(n) * rowLength), maxima(static_cast<std::size_t>(n) * blocks),
       bounds(static_cast<std::size_t>(n) * blocks), heavy(static_cast<std::size_t>(n) * blocks),
-      heavyCounts(static_cast<std::size_t>(n)), tops(static_cast<std::size_t>(n)),
-      lightBounds(static_cast<std::size_t>(n)), scales(static_cast<std::size_t>(n)) {
+      summaries(static_cast<std::size_t>(n)) {
     std::iota(everyBlock.begin(), everyBlock.end(), 0u);
 }
 
@@ -45,11 +44,11 @@ void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape, doub
     const bool inRange = shape.allNonNegative() && largest >= smallestCertifiedMaximum &&
                          largest <= largestCertifiedMaximum;
     if (!inRange || nodeCount > maxCertifiedNodes) {
-        scales[diagonal] = 0.0;
+        summaries[diagonal].scale = 0.0;
         return;
     }
     const double scale = std::ldexp(1.0, scaledTopExponent - std::ilogb(largest));
-    scales[diagonal] = scale;
+    summaries[diagonal].scale = scale;
     float* scaled = values.data() + offset(i, rowLength);
     for (std::size_t j = 0; j < static_cast<std::size_t>(nodeCount); ++j) {
         scaled[j] = static_cast<float>(exact[j] * scale);
@@ -62,11 +61,10 @@ void ChoiceRows::summarize(std::int32_t i) {
     const float* scaled = row(i);
     float* blockMax = maxima.data() + offset(i, blocks);
     double* blockBounds = bounds.data() + offset(i, blocks);
-    kernel->blockSums(scaled, keepAll.data(), everyBlock.data(), blocks, blockBounds);
+    kernel->rowSummary(scaled, blocks, blockMax, blockBounds);
     double total = 0.0;
     std::uint32_t top = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
-        blockMax[b] = kernel->blockMaximum(scaled + b * blockSize, keepAll.data());
         blockBounds[b] = blockBound(blockBounds[b]);
         total = total + blockBounds[b];
         top = blockMax[b] > blockMax[top] ? static_cast<std::uint32_t>(b) : top;
@@ -81,9 +79,10 @@ void ChoiceRows::summarize(std::int32_t i) {
             light = light + blockBounds[b];
         }
     }
-    heavyCounts[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(count);
-    lightBounds[static_cast<std::size_t>(i)] = light;
-    tops[static_cast<std::size_t>(i)] = top;
+    Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
+    rowSummary.heavyCount = static_cast<std::uint32_t>(count);
+    rowSummary.light = light;
+    rowSummary.top = top;
 }
 
 } // namespace kestro

@@ -36,7 +36,7 @@ class ChoiceRows {
     // their largest value off the diagonal.
     void store(std::int32_t i, const double* exact, RowShape shape, double largest);
 
-    bool certifiable(std::int32_t i) const { return scales[static_cast<std::size_t>(i)] != 0.0; }
+    bool certifiable(std::int32_t i) const { return summary(i).scale != 0.0; }
     std::size_t stride() const { return rowLength; }
     std::size_t blockCount() const { return blocks; }
     const float* row(std::int32_t i) const { return values.data() + offset(i, rowLength); }
@@ -45,16 +45,26 @@ class ChoiceRows {
     const float* blockMaxima(std::int32_t i) const { return maxima.data() + offset(i, blocks); }
     const double* blockBounds(std::int32_t i) const { return bounds.data() + offset(i, blocks); }
     // The block of the row's largest y.
-    std::uint32_t topBlock(std::int32_t i) const { return tops[static_cast<std::size_t>(i)]; }
+    std::uint32_t topBlock(std::int32_t i) const { return summary(i).top; }
     // The blocks whose bound exceeds a 2^-24 share of the row's total, in ascending order, and
     // the sum of the bounds of all the others.
     const std::uint32_t* heavyBlocks(std::int32_t i) const { return heavy.data() + offset(i, blocks); }
-    std::size_t heavyCount(std::int32_t i) const { return heavyCounts[static_cast<std::size_t>(i)]; }
-    double lightBound(std::int32_t i) const { return lightBounds[static_cast<std::size_t>(i)]; }
+    std::size_t heavyCount(std::int32_t i) const { return summary(i).heavyCount; }
+    double lightBound(std::int32_t i) const { return summary(i).light; }
     // Every block in ascending order.
     const std::uint32_t* allBlocks() const { return everyBlock.data(); }
 
   private:
+    // The scalars of a row, together so that a move's first look at a row fetches one line.
+    struct Summary {
+        // 2^s_i, or 0 for a row that is not certifiable.
+        double scale = 0.0;
+        double light = 0.0;
+        std::uint32_t heavyCount = 0;
+        std::uint32_t top = 0;
+    };
+
+    const Summary& summary(std::int32_t i) const { return summaries[static_cast<std::size_t>(i)]; }
     static std::size_t offset(std::int32_t i, std::size_t length) {
         return static_cast<std::size_t>(i) * length;
     }
@@ -65,17 +75,11 @@ class ChoiceRows {
     std::size_t blocks;
     const SelectionKernel* kernel;
     std::vector<std::uint32_t> everyBlock;
-    // A mask that keeps every node.
-    std::vector<std::uint8_t> keepAll;
     HugePageArray<float> values;
     std::vector<float> maxima;
     std::vector<double> bounds;
     std::vector<std::uint32_t> heavy;
-    std::vector<std::uint32_t> heavyCounts;
-    std::vector<std::uint32_t> tops;
-    std::vector<double> lightBounds;
-    // 2^s_i, or 0 for a row that is not certifiable.
-    std::vector<double> scales;
+    std::vector<Summary> summaries;
 };
 
 } // namespace kestro

@@ -13,6 +13,8 @@ namespace kestro {
 namespace {
 constexpr std::size_t groupSize = 8;
 constexpr std::size_t groupsPerBlock = ChoiceRows::blockSize / groupSize;
+static_assert(ChoiceRows::blockSize % (4 * groupSize) == 0 && ChoiceRows::blockSize <= 64,
+              "a block is whole sets of four groups, and its matches fit one 64-bit word");
 
 float unvisitedValue(const float* values, const std::uint8_t* mask, std::size_t k) {
     return mask[k] != 0 ? values[k] : 0.0f;
@@ -68,8 +70,28 @@ std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, floa
     return bits;
 }
 
+void portableRowSummary(const float* row, std::size_t blocks, float* maxima, double* sums) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const float* block = row + b * ChoiceRows::blockSize;
+        float lanes[groupSize] = {};
+        float max = 0.0f;
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            for (std::size_t l = 0; l < groupSize; ++l) {
+                lanes[l] = lanes[l] + block[g * groupSize + l];
+                max = std::max(max, block[g * groupSize + l]);
+            }
+        }
+        double sum = 0.0;
+        for (float lane : lanes) {
+            sum = sum + static_cast<double>(lane);
+        }
+        maxima[b] = max;
+        sums[b] = sum;
+    }
+}
+
 constexpr SelectionKernel portableKernel{portableBlockSums, portableBlockMaximum, portableGroupSums,
-                                         portableMatches};
+                                         portableRowSummary, portableMatches};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -88,6 +110,13 @@ __attribute__((target("avx2"))) inline double widenedSum(__m256 v) {
     const __m128d pair =
         _mm_add_pd(_mm256_castpd256_pd128(halves), _mm256_extractf128_pd(halves, 1));
     return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
+}
+
+__attribute__((target("avx2"))) inline float largestLane(__m256 v) {
+    __m128 half = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    half = _mm_max_ps(half, _mm_movehl_ps(half, half));
+    half = _mm_max_ss(half, _mm_shuffle_ps(half, half, 1));
+    return _mm_cvtss_f32(half);
 }
 
 __attribute__((target("avx2"))) void avx2BlockSums(const float* row, const std::uint8_t* mask,
@@ -110,10 +139,7 @@ __attribute__((target("avx2"))) float avx2BlockMaximum(const float* block,
     for (std::size_t g = 0; g < groupsPerBlock; ++g) {
         max = _mm256_max_ps(max, unvisitedGroup(block + g * groupSize, mask + g * groupSize));
     }
-    __m128 half = _mm_max_ps(_mm256_castps256_ps128(max), _mm256_extractf128_ps(max, 1));
-    half = _mm_max_ps(half, _mm_movehl_ps(half, half));
-    half = _mm_max_ss(half, _mm_shuffle_ps(half, half, 1));
-    return _mm_cvtss_f32(half);
+    return largestLane(max);
 }
 
 // Four groups at once by horizontal additions: sums[g] of the four groups from first, in float
@@ -133,8 +159,9 @@ __attribute__((target("avx2"))) inline void avx2FourGroupSums(const float* block
 
 __attribute__((target("avx2"))) void avx2GroupSums(const float* block, const std::uint8_t* mask,
                                                    double* sums) {
-    avx2FourGroupSums(block, mask, sums);
-    avx2FourGroupSums(block + 4 * groupSize, mask + 4 * groupSize, sums + 4);
+    for (std::size_t g = 0; g < groupsPerBlock; g += 4) {
+        avx2FourGroupSums(block + g * groupSize, mask + g * groupSize, sums + g);
+    }
 }
 
 __attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,
@@ -152,7 +179,24 @@ __attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,
     return bits;
 }
 
-constexpr SelectionKernel avx2Kernel{avx2BlockSums, avx2BlockMaximum, avx2GroupSums, avx2Matches};
+__attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t blocks,
+                                                    float* maxima, double* sums) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const float* block = row + b * ChoiceRows::blockSize;
+        __m256 lanes = _mm256_setzero_ps();
+        __m256 max = _mm256_setzero_ps();
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            const __m256 values = _mm256_loadu_ps(block + g * groupSize);
+            lanes = _mm256_add_ps(lanes, values);
+            max = _mm256_max_ps(max, values);
+        }
+        sums[b] = widenedSum(lanes);
+        maxima[b] = largestLane(max);
+    }
+}
+
+constexpr SelectionKernel avx2Kernel{avx2BlockSums, avx2BlockMaximum, avx2GroupSums, avx2RowSummary,
+                                     avx2Matches};
 #endif
 
 } // namespace

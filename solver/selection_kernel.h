@@ -14,8 +14,11 @@ struct SelectionKernel {
                       std::size_t count, double* sums);
     // The largest unvisited float of one block (0 when none is above zero).
     float (*blockMaximum)(const float* block, const std::uint8_t* mask);
-    // The sums of the unvisited floats of the eight groups of eight nodes of one block.
+    // The sums of the unvisited floats of the groups of eight nodes of one block.
     void (*groupSums)(const float* block, const std::uint8_t* mask, double* sums);
+    // For every block of a row, its largest float and the sum of its floats, as blockSums adds
+    // them with every node unvisited.
+    void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, double* sums);
     // Bit k set when node k of the block is unvisited and its float equals value.
     std::uint64_t (*matches)(const float* block, const std::uint8_t* mask, float value);
 };
