@@ -11,6 +11,7 @@
 #include "path_deposit.h"
 #include "random.h"
 #include "row_shape.h"
+#include "selection_kernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,7 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
     startWeights.resize(static_cast<std::size_t>(nodeCount));
     rowShapes.resize(static_cast<std::size_t>(nodeCount));
     choiceRows = std::make_unique<ChoiceRows>(nodeCount, fastestKernel());
+    kernel = &selectionKernel(fastestKernel());
     selection = std::make_unique<CertifiedSelection>(choiceRows.get(), fastestKernel());
     exactRow.resize(static_cast<std::size_t>(nodeCount));
     fillPheromone();
@@ -163,35 +165,6 @@ std::vector<double> AntColony::getChoiceInfo() const {
     return choices;
 }
 
-namespace {
-// Fills row[0 ... n-1] with value(j) and returns the shape of those values; largest receives the
-// largest of them (meaningful when the shape is regular). Four lanes keep the loop vectorizable.
-template <typename Value>
-RowShape fillRow(double* row, std::size_t n, const Value& value, double& largest) {
-    std::uint64_t nonFinite = 0;
-    std::uint64_t negative = 0;
-    double lanes[4] = {};
-    const auto take = [&](std::size_t j, std::size_t lane) {
-        const double v = value(j);
-        row[j] = v;
-        nonFinite |= float_bits::nonFinite(v);
-        negative |= float_bits::negative(v);
-        lanes[lane] = v > lanes[lane] ? v : lanes[lane];
-    };
-    std::size_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            take(j + lane, lane);
-        }
-    }
-    for (; j < n; ++j) {
-        take(j, 0);
-    }
-    largest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-    return RowShape::fromBits(nonFinite, negative);
-}
-} // namespace
-
 // Row i of the choice matrix: pow(trail, exponent) * heuristic off the diagonal and
 // pow(trail, exponent) on it. Trails and heuristics are exactly symmetric (every update touches
 // both cells of a pair alike), so row i computed from its own cells equals the mirror of the
@@ -204,29 +177,26 @@ RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double
     const double* trails = pheromone->data() + cellIndex(i, 0, nodeCount);
     const double* heuristics = heuristic->data() + cellIndex(i, 0, nodeCount);
     const std::size_t n = static_cast<std::size_t>(nodeCount);
-    std::uint64_t nanTrail = 0;
-    RowShape shape;
-    if (exponent == 1) {
-        shape = fillRow(row, n, [&](std::size_t j) {
-            nanTrail |= float_bits::nan(trails[j]);
-            return trails[j] * heuristics[j];
-        }, largest);
-    } else if (exponent == 0) {
-        shape = fillRow(row, n, [&](std::size_t j) {
-            nanTrail |= float_bits::nan(trails[j]);
-            return 1.0 * heuristics[j];
-        }, largest);
-    }
-    if ((exponent != 0 && exponent != 1) || nanTrail != 0) {
-        shape = fillRow(row, n, [&](std::size_t j) {
-            return trailPower(trails[j], exponent) * heuristics[j];
-        }, largest);
-    }
     const double diagonal = trailPower(trails[i], exponent);
+    if (exponent == 0 || exponent == 1) {
+        const ProductRowScan scan =
+            kernel->productRow(trails, heuristics, n, exponent == 1, row);
+        if (!scan.nanTrail) {
+            row[i] = diagonal;
+            largest = scan.largest;
+            return scan.nonFinite || scan.negative ||
+                           !RowShape::of(&diagonal, 1).allNonNegative()
+                       ? RowShape::of(row, nodeCount)
+                       : RowShape();
+        }
+    }
+    largest = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        row[j] = trailPower(trails[j], exponent) * heuristics[j];
+        largest = row[j] > largest ? row[j] : largest;
+    }
     row[i] = diagonal;
-    return shape.allNonNegative() && RowShape::of(&diagonal, 1).allNonNegative()
-               ? shape
-               : RowShape::of(row, nodeCount);
+    return RowShape::of(row, nodeCount);
 }
 
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {

@@ -19,6 +19,7 @@ class ChoiceRows;
 class Random;
 class RowShape;
 struct MoveDraw;
+struct SelectionKernel;
 
 // One solve: the trail, heuristic and choice matrices over a borrowed distance matrix, the
 // colony's generator and its ants. The settings and the distances must outlive the colony.
@@ -78,6 +79,8 @@ class AntColony {
     std::vector<RowShape> rowShapes;
     std::unique_ptr<ChoiceRows> choiceRows;
     std::unique_ptr<CertifiedSelection> selection;
+    // The vector loops this machine runs, for the choice values too.
+    const SelectionKernel* kernel = nullptr;
     // Scratch, sized once: every ant's draws of one pass, and one row of exact choice values.
     std::vector<MoveDraw> passDraws;
     std::vector<double> exactRow;

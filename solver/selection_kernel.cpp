@@ -1,6 +1,7 @@
 #include "selection_kernel.h"
 
 #include "choice_rows.h"
+#include "float_bits.h"
 
 #include <algorithm>
 
@@ -90,8 +91,26 @@ void portableRowSummary(const float* row, std::size_t blocks, float* maxima, dou
     }
 }
 
-constexpr SelectionKernel portableKernel{portableBlockSums, portableBlockMaximum, portableGroupSums,
-                                         portableRowSummary, portableMatches};
+ProductRowScan portableProductRow(const double* trails, const double* heuristics, std::size_t n,
+                                  bool trailIsFactor, double* row) {
+    std::uint64_t nanTrail = 0;
+    std::uint64_t nonFinite = 0;
+    std::uint64_t negative = 0;
+    double largest = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double v = (trailIsFactor ? trails[j] : 1.0) * heuristics[j];
+        row[j] = v;
+        nanTrail |= float_bits::nan(trails[j]);
+        nonFinite |= float_bits::nonFinite(v);
+        negative |= float_bits::negative(v);
+        largest = v > largest ? v : largest;
+    }
+    return ProductRowScan{nanTrail != 0, nonFinite != 0, negative != 0, largest};
+}
+
+constexpr SelectionKernel portableKernel{portableBlockSums,  portableBlockMaximum,
+                                         portableGroupSums,  portableRowSummary,
+                                         portableProductRow, portableMatches};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -195,8 +214,45 @@ __attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_
     }
 }
 
-constexpr SelectionKernel avx2Kernel{avx2BlockSums, avx2BlockMaximum, avx2GroupSums, avx2RowSummary,
-                                     avx2Matches};
+__attribute__((target("avx2"))) ProductRowScan avx2ProductRow(const double* trails,
+                                                              const double* heuristics,
+                                                              std::size_t n, bool trailIsFactor,
+                                                              double* row) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffll));
+    const __m256d infinity = _mm256_set1_pd(__builtin_inf());
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d nanTrail = zero;
+    __m256d nonFinite = zero;
+    __m256d negative = zero;
+    __m256d largest = zero;
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256d trail = _mm256_loadu_pd(trails + j);
+        const __m256d v =
+            _mm256_mul_pd(trailIsFactor ? trail : one, _mm256_loadu_pd(heuristics + j));
+        _mm256_storeu_pd(row + j, v);
+        nanTrail = _mm256_or_pd(nanTrail, _mm256_cmp_pd(trail, trail, _CMP_UNORD_Q));
+        nonFinite = _mm256_or_pd(
+            nonFinite, _mm256_cmp_pd(_mm256_and_pd(v, magnitude), infinity, _CMP_NLT_UQ));
+        negative = _mm256_or_pd(negative, _mm256_cmp_pd(v, zero, _CMP_LT_OQ));
+        largest = _mm256_max_pd(v, largest);
+    }
+    const ProductRowScan tail = portableProductRow(trails + j, heuristics + j, n - j,
+                                                   trailIsFactor, row + j);
+    double lanes[4];
+    _mm256_storeu_pd(lanes, largest);
+    double max = tail.largest;
+    for (double lane : lanes) {
+        max = lane > max ? lane : max;
+    }
+    return ProductRowScan{tail.nanTrail || _mm256_movemask_pd(nanTrail) != 0,
+                          tail.nonFinite || _mm256_movemask_pd(nonFinite) != 0,
+                          tail.negative || _mm256_movemask_pd(negative) != 0, max};
+}
+
+constexpr SelectionKernel avx2Kernel{avx2BlockSums,  avx2BlockMaximum, avx2GroupSums,
+                                     avx2RowSummary, avx2ProductRow,   avx2Matches};
 #endif
 
 } // namespace
