@@ -110,11 +110,15 @@ ColonyParameters benchmarkParameters(std::int32_t n, std::int32_t iterations) {
     return parameters;
 }
 
-// A colony whose run() performs one further iteration on each call.
+// Iterations are timed in runs of this many, each run continuing the trails of the one before.
+constexpr std::int32_t iterationsPerRun = 10;
+
+// A colony whose run() performs iterationsPerRun further iterations on each call (so the times
+// of FastIteration and OracleIteration are those of iterationsPerRun iterations).
 template <typename Colony> class OneIteration {
   public:
     explicit OneIteration(std::int32_t n)
-        : distances(euclideanMatrix(n)), parameters(benchmarkParameters(n, 1)),
+        : distances(euclideanMatrix(n)), parameters(benchmarkParameters(n, iterationsPerRun)),
           colony(&parameters, distances.data(), seed) {}
     void run() { benchmark::DoNotOptimize(colony.run()); }
 
@@ -137,7 +141,8 @@ template <typename Colony> double timedIteration(OneIteration<Colony>& solver) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Both solvers in turn on the same matrix, each timed on its own; reports their ratio.
+// Both solvers in turn on the same matrix, each timed on its own; reports their times per
+// iteration and their ratio.
 void speedUp(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     OneIteration<AntColony> fast(n);
@@ -151,7 +156,7 @@ void speedUp(benchmark::State& state) {
         referenceSeconds += referenceTime;
         state.SetIterationTime(fastTime + referenceTime);
     }
-    const double iterations = static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations()) * iterationsPerRun;
     state.counters["fast_ms"] = 1e3 * fastSeconds / iterations;
     state.counters["oracle_ms"] = 1e3 * referenceSeconds / iterations;
     state.counters["ratio"] = referenceSeconds / fastSeconds;

@@ -3,7 +3,6 @@
 #include "ant.h"
 #include "certified_selection.h"
 #include "choice_rows.h"
-#include "float_bits.h"
 #include "huge_page_array.h"
 #include "matrix_index.h"
 #include "move_draw.h"
