@@ -7,12 +7,15 @@
 #include "oracle/ant.h"
 #include "row_shape.h"
 #include "scripted_random.h"
+#include "selection_kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +233,81 @@ TEST(CertifiedSelectionTest, GreedyPicksAmongEqualFloatsMatchTheReference) {
                     0, mask.data(), [&row](std::int32_t j) { return row[static_cast<std::size_t>(j)]; });
                 EXPECT_EQ(pick, expected) << kernelName(kind) << " n=" << n;
             }
+        }
+    }
+}
+
+// The products of the choice values are IEEE products in every kernel: bit for bit those of the
+// reference's loop, with the same report of NaN trails, non-finite or negative values and maximum.
+TEST(SelectionKernelTest, ProductRowsEqualTheScalarProductsInEveryKernel) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Row trails{1e-8, 0.5, 2.0, 1e-310, 1e-300, 3.0, -0.0, 7.0, 0.25, 1e-8, 4.0};
+    const Row heuristics{1e40, 3.0, 0.0, 1e10, 1e10, 5e-324, 2.0, 1e-320, 8.0, 1e-16, 0.5};
+    const struct {
+        std::size_t cell;
+        double trail;
+        bool nonFinite;
+        bool negative;
+    } oddities[] = {{100, 0.0, false, false}, {3, inf, true, false}, {5, nan, true, false},
+                    {8, -2.0, false, true},   {4, 1e300, true, false}};
+    for (const auto& odd : oddities) {
+        Row t = trails;
+        if (odd.cell < t.size()) {
+            t[odd.cell] = odd.trail;
+        }
+        for (bool trailIsFactor : {true, false}) {
+            Row expected(t.size());
+            for (std::size_t j = 0; j < t.size(); ++j) {
+                expected[j] = (trailIsFactor ? t[j] : 1.0) * heuristics[j];
+            }
+            for (KernelKind kind : availableKernels()) {
+                Row row(t.size());
+                const ProductRowScan scan = selectionKernel(kind).productRow(
+                    t.data(), heuristics.data(), t.size(), trailIsFactor, row.data());
+                SCOPED_TRACE(kernelName(kind) + " cell " + std::to_string(odd.cell));
+                for (std::size_t j = 0; j < t.size(); ++j) {
+                    EXPECT_TRUE(std::memcmp(&row[j], &expected[j], sizeof(double)) == 0 ||
+                                (std::isnan(row[j]) && std::isnan(expected[j])))
+                        << j;
+                }
+                EXPECT_EQ(scan.nanTrail, std::isnan(odd.trail) && odd.cell < t.size());
+                if (trailIsFactor) {
+                    EXPECT_EQ(scan.nonFinite, odd.nonFinite);
+                    EXPECT_EQ(scan.negative, odd.negative);
+                }
+                if (!scan.nonFinite && !scan.negative) {
+                    EXPECT_EQ(scan.largest, *std::max_element(expected.begin(), expected.end()));
+                }
+            }
+        }
+    }
+}
+
+// The block summaries of every kernel: the exact largest float and a sum within the bound that
+// the certificate assumes (a 0.57 * 2^-20 share, plus underflow).
+TEST(SelectionKernelTest, RowSummariesStayWithinTheirBoundsInEveryKernel) {
+    const std::size_t blocks = 3;
+    std::vector<float> row(blocks * ChoiceRows::blockSize);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        const float mantissa = 1.0f + static_cast<float>((k * 7919) % 1000) / 997.0f;
+        row[k] = k % 64 == 0 ? 0x1p99f : std::ldexp(mantissa, -static_cast<int>(k % 40));
+    }
+    for (KernelKind kind : availableKernels()) {
+        std::vector<float> maxima(blocks);
+        std::vector<double> sums(blocks);
+        selectionKernel(kind).rowSummary(row.data(), blocks, maxima.data(), sums.data());
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const auto first = row.begin() + static_cast<std::ptrdiff_t>(b * ChoiceRows::blockSize);
+            const auto last = first + static_cast<std::ptrdiff_t>(ChoiceRows::blockSize);
+            long double exact = 0.0L;
+            for (auto value = first; value != last; ++value) {
+                exact += *value;
+            }
+            EXPECT_EQ(maxima[b], *std::max_element(first, last)) << kernelName(kind);
+            EXPECT_LE(std::fabs(static_cast<long double>(sums[b]) - exact),
+                      0.57L * 0x1p-20L * exact + 0x1p-140L)
+                << kernelName(kind);
         }
     }
 }
