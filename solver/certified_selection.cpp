@@ -10,6 +10,7 @@ namespace kestro {
 namespace {
 constexpr std::size_t groupSize = 8;
 constexpr std::size_t groupsPerBlock = ChoiceRows::blockSize / groupSize;
+static_assert(groupsPerBlock == 8, "the search within a block takes eight groups of eight");
 // The absolute part of the certificate's margin (see the header).
 constexpr double absoluteMargin = 0x1p-90;
 
@@ -40,6 +41,32 @@ std::size_t firstAbove(const double* values, std::size_t count, double start, do
         total = next;
     }
     return found;
+}
+// The first of the eight running totals start + values[0] + ... + values[k] that exceeds target,
+// or 8; before and after receive the totals before and after it. The totals are added as a tree
+// of depth three rather than a chain of eight, which the certificate allows (any order), and
+// since every term is non-negative they still never decrease.
+std::size_t firstOfEightAbove(const double* values, double start, double target, double& before,
+                              double& after) {
+    const double first2 = values[0] + values[1];
+    const double first4 = first2 + (values[2] + values[3]);
+    const double next2 = values[4] + values[5];
+    const double half = start + first4;
+    const double totals[8] = {start + values[0],       start + first2,
+                              start + (first2 + values[2]), half,
+                              half + values[4],        half + next2,
+                              half + (next2 + values[6]),  half + (next2 + (values[6] + values[7]))};
+    unsigned above = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        above |= static_cast<unsigned>(totals[k] > target) << k;
+    }
+    if (above == 0) {
+        return 8;
+    }
+    const auto k = static_cast<std::size_t>(__builtin_ctz(above));
+    before = k == 0 ? start : totals[k - 1];
+    after = totals[k];
+    return k;
 }
 } // namespace
 
@@ -72,7 +99,8 @@ std::int32_t CertifiedSelection::weightedOver(std::int32_t row, const std::uint8
     const std::size_t first = blockList[c] * ChoiceRows::blockSize;
     double groups[groupsPerBlock];
     kernel->groupSums(values + first, mask + first, groups);
-    const std::size_t g = firstAbove(groups, groupsPerBlock, before, target, before);
+    double after = 0.0;
+    const std::size_t g = firstOfEightAbove(groups, before, target, before, after);
     if (g == groupsPerBlock) {
         return uncertain;
     }
@@ -81,11 +109,10 @@ std::int32_t CertifiedSelection::weightedOver(std::int32_t row, const std::uint8
     for (std::size_t l = 0; l < groupSize; ++l) {
         weights[l] = static_cast<double>(unvisitedValue(values, mask, groupStart + l));
     }
-    const std::size_t l = firstAbove(weights, groupSize, before, target, before);
+    const std::size_t l = firstOfEightAbove(weights, before, target, before, after);
     if (l == groupSize) {
         return uncertain;
     }
-    const double after = before + weights[l];
     const double bound = total + light;
     const double delta = margin * bound + absoluteMargin;
     const double thresholdLow = roulette * (total - delta) - delta;

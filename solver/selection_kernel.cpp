@@ -14,8 +14,8 @@ namespace kestro {
 namespace {
 constexpr std::size_t groupSize = 8;
 constexpr std::size_t groupsPerBlock = ChoiceRows::blockSize / groupSize;
-static_assert(ChoiceRows::blockSize % (4 * groupSize) == 0 && ChoiceRows::blockSize <= 64,
-              "a block is whole sets of four groups, and its matches fit one 64-bit word");
+static_assert(ChoiceRows::blockSize == 64,
+              "a block is eight groups of eight, and its matches fill one 64-bit word");
 
 float unvisitedValue(const float* values, const std::uint8_t* mask, std::size_t k) {
     return mask[k] != 0 ? values[k] : 0.0f;
