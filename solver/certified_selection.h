@@ -27,7 +27,7 @@
 // |A - sum X| <= (u_f + g_f(8) + 2 g(2N) + small) sum X + N 2^-148 <= 0.57 * 2^-20 sum X + 2^-128.
 //
 // Light blocks. A block whose bound U_b (an upper bound of its exact scaled sum, ChoiceRows) is
-// at most 2^-24 of the row's total may be left unread: its unvisited part lies in [0, U_b].
+// at most 2^-20 of the row's total may be left unread: its unvisited part lies in [0, U_b].
 // L is the computed sum of the bounds of the unread blocks.
 //
 // The certificate. With A(k) the approximate running total of the read blocks up to node k

@@ -13,7 +13,7 @@ constexpr double smallestCertifiedMaximum = 0x1p-800;
 constexpr double largestCertifiedMaximum = 0x1p900;
 // A block is light, and may be left unread by a weighted move, when its bound is at most this
 // share of the row's total.
-constexpr double lightShare = 0x1p-24;
+constexpr double lightShare = 0x1p-20;
 
 // An upper bound of the exact scaled sum of a block from the kernel's sum of its floats: that sum
 // is within 0.57 * 2^-20 of the exact scaled sum plus 64 times 2^-149 for values that underflowed
