@@ -71,28 +71,42 @@ std::size_t firstOfEightAbove(const double* values, double start, double target,
 } // namespace
 
 CertifiedSelection::CertifiedSelection(const ChoiceRows* rows, KernelKind kind, double margin)
-    : rows(rows), kernel(&selectionKernel(kind)), margin(margin), sums(rows->blockCount()) {}
+    : rows(rows), kernel(&selectionKernel(kind)), margin(margin), sums(rows->blockCount()),
+      orderedSums(rows->blockCount()) {}
 
+// The heavy blocks first; when the light ones spoil the certificate, their sums are added and
+// the search is repeated over every block.
 std::int32_t CertifiedSelection::weighted(std::int32_t row, const std::uint8_t* mask,
                                           double roulette) const {
+    const float* values = rows->row(row);
+    const std::uint32_t* blockList = rows->heavyBlocks(row);
+    const std::size_t heavyCount = rows->heavyCount(row);
     const double light = rows->lightBound(row);
-    const std::int32_t pick =
-        weightedOver(row, mask, roulette, rows->heavyBlocks(row), rows->heavyCount(row), light);
+    kernel->blockSums(values, mask, blockList, heavyCount, sums.data());
+    const std::int32_t pick = weightedOver(row, mask, roulette, blockList, sums.data(),
+                                           heavyCount, light);
     if (pick != uncertain || light == 0.0) {
         return pick;
     }
-    return weightedOver(row, mask, roulette, rows->allBlocks(), rows->blockCount(), 0.0);
+    const std::size_t blocks = rows->blockCount();
+    kernel->blockSums(values, mask, blockList + heavyCount, blocks - heavyCount,
+                      sums.data() + heavyCount);
+    for (std::size_t c = 0; c < blocks; ++c) {
+        orderedSums[blockList[c]] = sums[c];
+    }
+    return weightedOver(row, mask, roulette, rows->allBlocks(), orderedSums.data(), blocks, 0.0);
 }
 
+// The search and the certificate over the listed blocks, whose sums are given.
 std::int32_t CertifiedSelection::weightedOver(std::int32_t row, const std::uint8_t* mask,
                                               double roulette, const std::uint32_t* blockList,
-                                              std::size_t count, double light) const {
+                                              const double* blockSums, std::size_t count,
+                                              double light) const {
     const float* values = rows->row(row);
-    kernel->blockSums(values, mask, blockList, count, sums.data());
-    const double total = std::accumulate(sums.begin(), sums.begin() + count, 0.0);
+    const double total = std::accumulate(blockSums, blockSums + count, 0.0);
     const double target = roulette * total;
     double before = 0.0;
-    const std::size_t c = firstAbove(sums.data(), count, 0.0, target, before);
+    const std::size_t c = firstAbove(blockSums, count, 0.0, target, before);
     if (c == count) {
         return uncertain;
     }

@@ -48,8 +48,9 @@
 //     A(j-1) + L + D <= t_lo   implies   P(j-1) <= t, and
 //     A(j) - D > t_hi          implies   P(j) > t,
 // and since P never decreases, j is the literal pick. The candidate is found by comparing the
-// approximate totals with r S~; when the certificate fails with blocks unread, the move is
-// tried once more reading every block (L = 0), and otherwise it is refused. A row whose values
+// approximate totals with r S~; when the certificate fails with blocks unread, the unread blocks
+// are read too and the move is tried once more over every block (L = 0), and otherwise it is
+// refused. A row whose values
 // are too small against 2^-90 simply fails the certificate.
 //
 // Greedy. Rounding to double and to float is monotone, so y_a < y_b implies x_a < x_b: the
@@ -64,6 +65,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kestro {
 
@@ -126,14 +128,15 @@ class CertifiedSelection {
 
     float largestUnvisited(std::int32_t row, const std::uint8_t* mask) const;
     std::int32_t weightedOver(std::int32_t row, const std::uint8_t* mask, double roulette,
-                              const std::uint32_t* blockList, std::size_t count,
-                              double light) const;
+                              const std::uint32_t* blockList, const double* blockSums,
+                              std::size_t count, double light) const;
 
     const ChoiceRows* rows;
     const SelectionKernel* kernel;
     double margin;
-    // Scratch for the sums of the blocks read by one move.
+    // Scratch for the sums of the blocks read by one move, in the order read and by block.
     mutable std::vector<double> sums;
+    mutable std::vector<double> orderedSums;
 };
 
 } // namespace kestro

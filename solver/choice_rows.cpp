@@ -79,6 +79,12 @@ void ChoiceRows::summarize(std::int32_t i) {
             light = light + blockBounds[b];
         }
     }
+    std::size_t lightCount = count;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (!(blockBounds[b] > lightShare * total)) {
+            heavyList[lightCount++] = static_cast<std::uint32_t>(b);
+        }
+    }
     Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
     rowSummary.heavyCount = static_cast<std::uint32_t>(count);
     rowSummary.light = light;

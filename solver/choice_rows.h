@@ -46,8 +46,8 @@ class ChoiceRows {
     const double* blockBounds(std::int32_t i) const { return bounds.data() + offset(i, blocks); }
     // The block of the row's largest y.
     std::uint32_t topBlock(std::int32_t i) const { return summary(i).top; }
-    // The blocks whose bound exceeds a 2^-20 share of the row's total, in ascending order, and
-    // the sum of the bounds of all the others.
+    // The blocks whose bound exceeds a 2^-20 share of the row's total, in ascending order, then
+    // the others (the light blocks) in ascending order; and the sum of the light blocks' bounds.
     const std::uint32_t* heavyBlocks(std::int32_t i) const { return heavy.data() + offset(i, blocks); }
     std::size_t heavyCount(std::int32_t i) const { return summary(i).heavyCount; }
     double lightBound(std::int32_t i) const { return summary(i).light; }
