@@ -175,7 +175,7 @@ std::int32_t Ant::spinStartWheel(double sum) {
 // The first remaining node of the largest choice value above zero; the lowest remaining node
 // when none is above zero. A placed node's value times 0 could never win, so it is not visited.
 std::size_t Ant::chooseNextGreedy(const double* row) const {
-    return greedyRanks<1>({row}, {remaining.data()}, remainingSize)[0];
+    return greedyRank(row, remaining.data(), remainingSize);
 }
 
 std::size_t Ant::chooseNextUniform(double roulette) const {
@@ -189,7 +189,7 @@ std::size_t Ant::chooseNextUniform(double roulette) const {
 // it. Otherwise the whole chain is repeated. When no sum is above the threshold, the lowest
 // remaining node is taken so that the path stays a permutation.
 std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape, const double* row) {
-    accumulateRemaining<1>({row}, {remaining.data()}, {weights.data()}, remainingSize);
+    accumulateRemaining(row, remaining.data(), weights.data(), remainingSize);
     const double* blockTotals = weights.data();
     const std::size_t blocks = sumBlockCount(remainingSize);
     const double threshold = roulette * blockTotals[blocks - 1];
