@@ -42,6 +42,30 @@ void countedRelease(void* pointer) {
     std::free(block);
 }
 
+// Over-aligned blocks keep their size in a header of one alignment unit.
+void* countedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
+    const auto unit = static_cast<std::size_t>(alignment);
+    void* block = std::aligned_alloc(unit, (size + 2 * unit - 1) / unit * unit);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + unit;
+}
+
+void countedAlignedRelease(void* pointer, std::align_val_t alignment) {
+    if (pointer == nullptr) {
+        return;
+    }
+    void* block = static_cast<char*>(pointer) - static_cast<std::size_t>(alignment);
+    liveBytes -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+
 } // namespace
 
 void* operator new(std::size_t size) {
@@ -62,6 +86,15 @@ void operator delete(void* pointer, std::size_t) noexcept {
 void operator delete[](void* pointer, std::size_t) noexcept {
     countedRelease(pointer);
 }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return countedAlignedAllocation(size, alignment);
+}
+void operator delete(void* pointer, std::align_val_t alignment) noexcept {
+    countedAlignedRelease(pointer, alignment);
+}
+void operator delete(void* pointer, std::size_t, std::align_val_t alignment) noexcept {
+    countedAlignedRelease(pointer, alignment);
+}
 
 namespace kestro {
 namespace {
@@ -77,11 +110,15 @@ ColonyParameters benchmarkParameters(std::int32_t n, std::int32_t iterations) {
     return parameters;
 }
 
-// A colony whose run() performs one further iteration on each call.
+// Iterations are timed in runs of this many, each run continuing the trails of the one before.
+constexpr std::int32_t iterationsPerRun = 10;
+
+// A colony whose run() performs iterationsPerRun further iterations on each call (so the times
+// of FastIteration and OracleIteration are those of iterationsPerRun iterations).
 template <typename Colony> class OneIteration {
   public:
     explicit OneIteration(std::int32_t n)
-        : distances(euclideanMatrix(n)), parameters(benchmarkParameters(n, 1)),
+        : distances(euclideanMatrix(n)), parameters(benchmarkParameters(n, iterationsPerRun)),
           colony(&parameters, distances.data(), seed) {}
     void run() { benchmark::DoNotOptimize(colony.run()); }
 
@@ -104,7 +141,8 @@ template <typename Colony> double timedIteration(OneIteration<Colony>& solver) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Both solvers in turn on the same matrix, each timed on its own; reports their ratio.
+// Both solvers in turn on the same matrix, each timed on its own; reports their times per
+// iteration and their ratio.
 void speedUp(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     OneIteration<AntColony> fast(n);
@@ -118,9 +156,38 @@ void speedUp(benchmark::State& state) {
         referenceSeconds += referenceTime;
         state.SetIterationTime(fastTime + referenceTime);
     }
-    const double iterations = static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations()) * iterationsPerRun;
     state.counters["fast_ms"] = 1e3 * fastSeconds / iterations;
     state.counters["oracle_ms"] = 1e3 * referenceSeconds / iterations;
+    state.counters["ratio"] = referenceSeconds / fastSeconds;
+}
+
+// One whole call of each solver on the same matrix, set-up included, with the iteration count of
+// the JVM benchmark: 100 iterations up to 1000 nodes, 20 above.
+template <typename Colony> double timedCall(std::int32_t n, const std::vector<double>& distances) {
+    const ColonyParameters parameters = benchmarkParameters(n, n > 1000 ? 20 : 100);
+    const auto start = std::chrono::steady_clock::now();
+    Colony colony(&parameters, distances.data(), seed);
+    benchmark::DoNotOptimize(colony.run());
+    benchmark::DoNotOptimize(colony.nextSeed());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void wholeCallSpeedUp(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const std::vector<double> distances = euclideanMatrix(n);
+    double fastSeconds = 0.0;
+    double referenceSeconds = 0.0;
+    for (auto _ : state) {
+        const double fastTime = timedCall<AntColony>(n, distances);
+        const double referenceTime = timedCall<oracle::AntColony>(n, distances);
+        fastSeconds += fastTime;
+        referenceSeconds += referenceTime;
+        state.SetIterationTime(fastTime + referenceTime);
+    }
+    const double calls = static_cast<double>(state.iterations());
+    state.counters["fast_ms"] = 1e3 * fastSeconds / calls;
+    state.counters["oracle_ms"] = 1e3 * referenceSeconds / calls;
     state.counters["ratio"] = referenceSeconds / fastSeconds;
 }
 
@@ -153,6 +220,7 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(iteration<AntColony>)->Name("FastIteration")->Apply(sizes);
 BENCHMARK(iteration<oracle::AntColony>)->Name("OracleIteration")->Apply(sizes);
 BENCHMARK(speedUp)->Name("SpeedUp")->Apply(sizes)->UseManualTime();
+BENCHMARK(wholeCallSpeedUp)->Name("WholeCallSpeedUp")->Apply(sizes)->UseManualTime()->Iterations(3);
 BENCHMARK(solvePeakMemory<AntColony>)->Name("FastSolvePeakMemory")->Apply(sizes)->Iterations(1);
 BENCHMARK(solvePeakMemory<oracle::AntColony>)
     ->Name("OracleSolvePeakMemory")

@@ -41,28 +41,36 @@ Ant::Ant(const ColonyParameters* parameters, Random* random)
       weights(static_cast<std::size_t>(parameters->getNodeCount()), 0.0),
       path(static_cast<std::size_t>(parameters->getNodeCount()), 0),
       remaining(static_cast<std::size_t>(parameters->getNodeCount())),
-      remainingSize(remaining.size()), nodeCount(parameters->getNodeCount()) {
-    std::iota(remaining.begin(), remaining.end(), 0);
+      remainingSize(remaining.size()), mask(ChoiceRows::paddedLength(parameters->getNodeCount())),
+      nodeCount(parameters->getNodeCount()) {
+    reset();
 }
 
 void Ant::reset() {
     std::fill(unvisited.begin(), unvisited.end(), 1);
     std::iota(remaining.begin(), remaining.end(), 0);
     remainingSize = remaining.size();
+    remainingStale = false;
+    std::fill(mask.begin(), mask.begin() + nodeCount, std::uint8_t{0xFF});
     stepCount = 0;
 }
 
 void Ant::placeAtStart(const double* choiceInfo) {
+    placeAtStartByWeights(choiceInfo, static_cast<std::size_t>(nodeCount) + 1);
+}
+
+void Ant::placeAtStartByWeights(const double* startWeights, std::size_t stride) {
     if (drawsUniformChoice()) {
-        placeNode(chooseStartUniform());
+        place(chooseStartUniform());
     } else {
-        placeNode(chooseStartWeighted(choiceInfo));
+        place(chooseStartWeighted(startWeights, stride));
     }
 }
 
 void Ant::moveToNext(const double* choiceInfo) {
     const MoveDraw draw = drawMove();
-    completeMove(draw, choiceInfo, RowShape::of(currentRow(choiceInfo), nodeCount));
+    const double* row = currentRow(choiceInfo);
+    completeMove(draw, row, RowShape::of(row, nodeCount));
 }
 
 MoveDraw Ant::drawMove() {
@@ -73,28 +81,23 @@ MoveDraw Ant::drawMove() {
     return MoveDraw{rule, random->nextReal()};
 }
 
-void Ant::completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape shape) {
+void Ant::completeMove(const MoveDraw& draw, const double* row, RowShape shape) {
+    refreshRemaining();
     switch (draw.rule) {
     case MoveRule::greedy:
-        placeRemaining(chooseNextGreedy(choiceInfo));
+        placeRemaining(chooseNextGreedy(row));
         break;
     case MoveRule::uniform:
         placeRemaining(chooseNextUniform(draw.roulette));
         break;
     case MoveRule::weighted:
         if (shape.allFinite()) {
-            accumulateRemaining<1>({currentRow(choiceInfo)}, {remaining.data()}, {weights.data()},
-                                   remainingSize);
-            finishWeightedMove(draw.roulette, shape, choiceInfo);
+            placeRemaining(chooseNextWeighted(draw.roulette, shape, row));
         } else {
-            placeNode(chooseNextWeightedOverAllNodes(choiceInfo, draw.roulette));
+            place(chooseNextWeightedOverAllNodes(row, draw.roulette));
         }
         break;
     }
-}
-
-void Ant::finishWeightedMove(double roulette, RowShape shape, const double* choiceInfo) {
-    placeRemaining(chooseNextWeighted(roulette, shape, choiceInfo));
 }
 
 // The rate test, with its draw r1 when random moves are enabled.
@@ -102,10 +105,10 @@ bool Ant::drawsUniformChoice() {
     return parameters->randomMovesEnabled() && random->nextReal() < parameters->getRandomMoveRate();
 }
 
-void Ant::placeNode(std::int32_t node) {
-    const auto end = remaining.begin() + static_cast<std::ptrdiff_t>(remainingSize);
-    placeRemaining(static_cast<std::size_t>(std::lower_bound(remaining.begin(), end, node) -
-                                            remaining.begin()));
+// A node placed without its rank leaves the compact list stale until an exact move needs it.
+void Ant::place(std::int32_t node) {
+    record(node);
+    remainingStale = true;
 }
 
 void Ant::placeRemaining(std::size_t rank) {
@@ -113,10 +116,27 @@ void Ant::placeRemaining(std::size_t rank) {
     const auto end = remaining.begin() + static_cast<std::ptrdiff_t>(remainingSize);
     std::copy(remaining.begin() + static_cast<std::ptrdiff_t>(rank) + 1, end,
               remaining.begin() + static_cast<std::ptrdiff_t>(rank));
+    record(node);
+}
+
+void Ant::refreshRemaining() {
+    if (!remainingStale) {
+        return;
+    }
+    std::size_t count = 0;
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        remaining[count] = i;
+        count += unvisited[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+    }
+    remainingStale = false;
+}
+
+void Ant::record(std::int32_t node) {
     --remainingSize;
     currentNode = node;
     path[static_cast<std::size_t>(stepCount)] = node;
     unvisited[static_cast<std::size_t>(node)] = 0;
+    mask[static_cast<std::size_t>(node)] = 0;
     ++stepCount;
 }
 
@@ -124,10 +144,10 @@ const double* Ant::currentRow(const double* choiceInfo) const {
     return choiceInfo + cellIndex(currentNode, 0, nodeCount);
 }
 
-std::int32_t Ant::chooseStartWeighted(const double* choiceInfo) {
+std::int32_t Ant::chooseStartWeighted(const double* startWeights, std::size_t stride) {
     double sum = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        weights[i] = choiceInfo[cellIndex(i, i, nodeCount)];
+        weights[i] = startWeights[static_cast<std::size_t>(i) * stride];
         sum = sum + weights[i];
     }
     return spinStartWheel(sum);
@@ -154,26 +174,22 @@ std::int32_t Ant::spinStartWheel(double sum) {
 
 // The first remaining node of the largest choice value above zero; the lowest remaining node
 // when none is above zero. A placed node's value times 0 could never win, so it is not visited.
-std::size_t Ant::chooseNextGreedy(const double* choiceInfo) const {
-    return greedyRanks<1>({currentRow(choiceInfo)}, {remaining.data()}, remainingSize)[0];
-}
-
-void Ant::finishGreedyMove(std::size_t rank) {
-    placeRemaining(rank);
+std::size_t Ant::chooseNextGreedy(const double* row) const {
+    return greedyRank(row, remaining.data(), remainingSize);
 }
 
 std::size_t Ant::chooseNextUniform(double roulette) const {
     return uniformRank(roulette, remainingSize);
 }
 
-// The roulette over the block totals in weights. A placed node adds +-0 to the running sums and
+// The roulette over the running sums of the remaining nodes, kept per block in weights. A placed node adds +-0 to the running sums and
 // can never be chosen, so the sums over the remaining nodes are the full row's. While no value is
 // negative they never decrease: the block of the first sum above the threshold is found by
 // bisection over the block totals, and only its additions are repeated, from the total before
 // it. Otherwise the whole chain is repeated. When no sum is above the threshold, the lowest
 // remaining node is taken so that the path stays a permutation.
-std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape,
-                                    const double* choiceInfo) const {
+std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape, const double* row) {
+    accumulateRemaining(row, remaining.data(), weights.data(), remainingSize);
     const double* blockTotals = weights.data();
     const std::size_t blocks = sumBlockCount(remainingSize);
     const double threshold = roulette * blockTotals[blocks - 1];
@@ -187,7 +203,6 @@ std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape,
         first = block * sumBlock;
         total = block == 0 ? 0.0 : blockTotals[block - 1];
     }
-    const double* row = currentRow(choiceInfo);
     for (std::size_t j = first; j < remainingSize; ++j) {
         total = total + row[remaining[j]];
         if (total > threshold) {
@@ -199,8 +214,7 @@ std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape,
 
 // The weighted roulette over every node with its flag, for a row with a non-finite value: a
 // placed node's weight is then NaN and spoils the sum, which the compact sums would miss.
-std::int32_t Ant::chooseNextWeightedOverAllNodes(const double* choiceInfo, double roulette) {
-    const double* row = currentRow(choiceInfo);
+std::int32_t Ant::chooseNextWeightedOverAllNodes(const double* row, double roulette) {
     double sum = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         weights[i] = static_cast<double>(unvisited[i]) * row[i];

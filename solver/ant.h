@@ -1,5 +1,6 @@
 #pragma once
 
+#include "choice_rows.h"
 #include "colony_parameters.h"
 #include "move_draw.h"
 #include "random.h"
@@ -15,9 +16,10 @@ namespace kestro {
 // Every draw comes from the colony's shared generator, in a fixed order per call.
 //
 // Besides the per-node flags, the ant keeps the nodes still to be placed in a compact ascending
-// list, so that a move visits only those. A move is split into its draws (drawMove), which
-// depend only on the drawn values, and its selection, which makes no draw; the colony takes the
-// draws of all ants first and then computes the selections, several ants at a time.
+// list, so that a move visits only those, and as a byte mask for the colony's vector scans. A
+// move is split into its draws (drawMove), which depend only on the drawn values, and its
+// selection, which makes no draw; the colony takes the draws of all ants first and then computes
+// the selections.
 class Ant {
   public:
     Ant(const ColonyParameters* parameters, Random* random);
@@ -33,34 +35,32 @@ class Ant {
     // The draws of one move: r0, then r1 when random moves are enabled and r0 is not greedy,
     // then the roulette draw of the chosen rule.
     MoveDraw drawMove();
-    // Selects and places the node of a move whose draws were taken; shape describes the row of
-    // the current node.
-    void completeMove(const MoveDraw& draw, const double* choiceInfo, RowShape shape);
-    // The weighted move in two halves, for a caller that fills blockTotals() itself (see
-    // accumulateRemaining) for a row whose values are all finite.
-    void finishWeightedMove(double roulette, RowShape shape, const double* choiceInfo);
-
-    // The greedy move in two halves, for a caller that found the rank of the pick itself (see
-    // greedyRanks).
-    void finishGreedyMove(std::size_t rank);
+    // Selects and places, exactly, the node of a move whose draws were taken, from the choice
+    // values of the current node's row; shape describes that row. A uniform move reads no row.
+    void completeMove(const MoveDraw& draw, const double* row, RowShape shape);
+    // The weighted start over n start weights spaced stride apart.
+    void placeAtStartByWeights(const double* startWeights, std::size_t stride);
+    // Places a node chosen by the caller.
+    void place(std::int32_t node);
 
     std::int32_t getCurrentNode() const { return currentNode; }
-    const double* currentRow(const double* choiceInfo) const;
-    const std::int32_t* remainingNodes() const { return remaining.data(); }
-    std::size_t remainingCount() const { return remainingSize; }
-    double* blockTotals() { return weights.data(); }
+    // 0xFF for every node still to be placed, 0 for placed nodes and for the padding up to
+    // ChoiceRows::paddedLength.
+    const std::uint8_t* unvisitedMask() const { return mask.data(); }
 
   private:
-    std::int32_t chooseStartWeighted(const double* choiceInfo);
+    std::int32_t chooseStartWeighted(const double* startWeights, std::size_t stride);
     std::int32_t chooseStartUniform();
-    std::size_t chooseNextGreedy(const double* choiceInfo) const;
+    std::size_t chooseNextGreedy(const double* row) const;
     std::size_t chooseNextUniform(double roulette) const;
-    std::size_t chooseNextWeighted(double roulette, RowShape shape, const double* choiceInfo) const;
-    std::int32_t chooseNextWeightedOverAllNodes(const double* choiceInfo, double roulette);
+    std::size_t chooseNextWeighted(double roulette, RowShape shape, const double* row);
+    std::int32_t chooseNextWeightedOverAllNodes(const double* row, double roulette);
+    const double* currentRow(const double* choiceInfo) const;
     bool drawsUniformChoice();
     std::int32_t spinStartWheel(double sum);
-    void placeNode(std::int32_t node);
     void placeRemaining(std::size_t rank);
+    void refreshRemaining();
+    void record(std::int32_t node);
 
     const ColonyParameters* parameters;
     Random* random;
@@ -68,9 +68,12 @@ class Ant {
     // Scratch of the roulettes: the start weights, or the block totals of a weighted move.
     std::vector<double> weights;
     std::vector<std::int32_t> path;
-    // The unvisited nodes in ascending order; entries from remainingSize on are stale.
+    // The unvisited nodes in ascending order; entries from remainingSize on are stale, and all
+    // are while remainingStale.
     std::vector<std::int32_t> remaining;
     std::size_t remainingSize;
+    bool remainingStale = false;
+    std::vector<std::uint8_t> mask;
     double pathLength = 0.0;
     std::int32_t nodeCount;
     std::int32_t currentNode = 0;

@@ -1,30 +1,34 @@
 #include "ant_colony.h"
 
 #include "ant.h"
-#include "float_bits.h"
-#include "greedy_scan.h"
+#include "certified_selection.h"
+#include "choice_rows.h"
+#include "huge_page_array.h"
 #include "matrix_index.h"
 #include "move_draw.h"
 #include "opaque_pow.h"
 #include "path_deposit.h"
 #include "random.h"
-#include "remaining_sums.h"
 #include "row_shape.h"
+#include "selection_kernel.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 namespace kestro {
 
 namespace {
 // Heuristic of a pair whose distance is not positive: 10^8 raised to beta.
 constexpr double zeroDistanceBase = 100000000.0;
+// From about this many nodes the float rows no longer fit the core's own caches, and the next
+// ant's row is fetched ahead.
+constexpr std::int32_t prefetchedNodeCount = 400;
+// Side of the square tiles in which the heuristic is filled and mirrored.
+constexpr std::int32_t fillTile = 32;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -71,38 +75,20 @@ double trailPower(double trail, std::int32_t exponent) {
     return opaquePow(trail, static_cast<double>(exponent));
 }
 
-// Side of the square tiles in which the choice matrix is mirrored, so that both the rows read
-// and the columns written stay in cache.
-constexpr std::int32_t mirrorTile = 32;
-
-// The most ants whose greedy moves, and whose weighted moves, are computed side by side.
-constexpr std::size_t interleavedGreedyAnts = 2;
-constexpr std::size_t interleavedWeightedAnts = 4;
-
-// Calls complete(first, width) for consecutive groups that cover count items, each of at most
-// MaxWidth items (a power of two), width being a std::integral_constant.
-template <std::size_t MaxWidth, typename Complete>
-void inGroups(std::size_t count, const Complete& complete) {
-    std::size_t first = 0;
-    for (; count - first >= MaxWidth; first += MaxWidth) {
-        complete(first, std::integral_constant<std::size_t, MaxWidth>());
-    }
-    if constexpr (MaxWidth > 1) {
-        inGroups<MaxWidth / 2>(count - first, [first, &complete](std::size_t next, auto width) {
-            complete(first + next, width);
-        });
-    }
-}
 } // namespace
 
 AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
     : parameters(checkedParameters(parameters)), distances(distances),
       random(std::make_unique<Random>(static_cast<std::uint32_t>(seed))),
       nodeCount(parameters->getNodeCount()), antCount(0) {
-    pheromone.resize(cellCount(nodeCount));
-    choiceInfo.resize(cellCount(nodeCount));
-    heuristic.assign(cellCount(nodeCount), 0.0);
+    pheromone = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
+    heuristic = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
+    startWeights.resize(static_cast<std::size_t>(nodeCount));
     rowShapes.resize(static_cast<std::size_t>(nodeCount));
+    choiceRows = std::make_unique<ChoiceRows>(nodeCount, fastestKernel());
+    kernel = &selectionKernel(fastestKernel());
+    selection = std::make_unique<CertifiedSelection>(choiceRows.get(), fastestKernel());
+    exactRow.resize(static_cast<std::size_t>(nodeCount));
     fillPheromone();
     fillHeuristic();
     createAnts();
@@ -114,26 +100,37 @@ std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
 
 void AntColony::fillPheromone() {
     const double initial = parameters->getInitialPheromone();
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        for (std::int32_t j = i; j < nodeCount; ++j) {
-            pheromone[cellIndex(i, j, nodeCount)] = initial;
-            pheromone[cellIndex(j, i, nodeCount)] = initial;
+    std::fill(pheromone->data(), pheromone->data() + cellCount(nodeCount), initial);
+}
+
+// Only the upper triangle of the distances is read; each pair's value is mirrored. The pairs are
+// taken in square tiles, so that the mirrored cells written stay in cache.
+void AntColony::fillHeuristic() {
+    const double beta = parameters->getBeta();
+    double* h = heuristic->data();
+    for (std::int32_t rowTile = 0; rowTile < nodeCount; rowTile += fillTile) {
+        const std::int32_t rowEnd = std::min(rowTile + fillTile, nodeCount);
+        for (std::int32_t columnTile = rowTile; columnTile < nodeCount; columnTile += fillTile) {
+            const std::int32_t columnEnd = std::min(columnTile + fillTile, nodeCount);
+            for (std::int32_t i = rowTile; i < rowEnd; ++i) {
+                for (std::int32_t j = std::max(columnTile, i + 1); j < columnEnd; ++j) {
+                    const double d = distances[cellIndex(i, j, nodeCount)];
+                    const double value =
+                        d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
+                    h[cellIndex(i, j, nodeCount)] = value;
+                    h[cellIndex(j, i, nodeCount)] = value;
+                }
+            }
         }
     }
 }
 
-// Only the upper triangle of the distances is read; each pair's value is mirrored.
-void AntColony::fillHeuristic() {
-    const double beta = parameters->getBeta();
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        heuristic[cellIndex(i, i, nodeCount)] = 0.0;
-        for (std::int32_t j = i + 1; j < nodeCount; ++j) {
-            const double d = distances[cellIndex(i, j, nodeCount)];
-            const double h = d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
-            heuristic[cellIndex(i, j, nodeCount)] = h;
-            heuristic[cellIndex(j, i, nodeCount)] = h;
-        }
-    }
+std::vector<double> AntColony::getPheromone() const {
+    return std::vector<double>(pheromone->data(), pheromone->data() + cellCount(nodeCount));
+}
+
+std::vector<double> AntColony::getHeuristic() const {
+    return std::vector<double>(heuristic->data(), heuristic->data() + cellCount(nodeCount));
 }
 
 void AntColony::createAnts() {
@@ -143,83 +140,67 @@ void AntColony::createAnts() {
         ants.push_back(std::make_unique<Ant>(parameters, random.get()));
     }
     passDraws.resize(ants.size());
-    greedyAnts.reserve(ants.size());
-    weightedAnts.reserve(ants.size());
 }
 
+// Row by row: the exact choice values, their shape, the start weight and the float copy.
 void AntColony::computeChoiceInfo() {
+    choiceExponent = trailExponent(parameters->getAlpha());
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        double largest = 0.0;
+        const RowShape shape = exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
+        rowShapes[static_cast<std::size_t>(i)] = shape;
+        startWeights[static_cast<std::size_t>(i)] = exactRow[static_cast<std::size_t>(i)];
+        choiceRows->store(i, exactRow.data(), shape, largest);
+    }
+}
+
+std::vector<double> AntColony::getChoiceInfo() const {
+    std::vector<double> choices(cellCount(nodeCount));
     const std::int32_t exponent = trailExponent(parameters->getAlpha());
-    bool regular = false;
-    if (!((exponent == 0 || exponent == 1) && fillChoiceInfoByProducts(exponent, regular))) {
-        fillChoiceInfoByPowers(exponent);
-    }
+    double largest = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        rowShapes[static_cast<std::size_t>(i)] =
-            regular ? RowShape()
-                    : RowShape::of(choiceInfo.data() + cellIndex(i, 0, nodeCount), nodeCount);
+        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount), largest);
     }
+    return choices;
 }
 
-// For the exponents 0 and 1 and no NaN trail, a cell is the exact product 1.0 * h or
-// trail * h. Both matrices are exactly symmetric, so every cell computed from its own trail and
-// heuristic equals its mirror, and the whole matrix is filled in one elementwise pass; the
-// diagonal, which has no heuristic factor, is set afterwards. Returns false, having filled
-// nothing usable, when a trail is NaN. regular tells whether every value is finite and
-// non-negative.
-bool AntColony::fillChoiceInfoByProducts(std::int32_t exponent, bool& regular) {
-    const double* trails = pheromone.data();
-    const double* heuristics = heuristic.data();
-    double* choices = choiceInfo.data();
-    const std::size_t cells = cellCount(nodeCount);
-    const bool trailFactorIsTrail = exponent == 1;
-    std::uint64_t nanTrail = 0;
-    std::uint64_t irregular = 0;
-    for (std::size_t k = 0; k < cells; ++k) {
-        const double trail = trails[k];
-        const double value = (trailFactorIsTrail ? trail : 1.0) * heuristics[k];
-        choices[k] = value;
-        nanTrail |= float_bits::nan(trail);
-        irregular |= float_bits::nonFiniteOrNegative(value);
-    }
-    if (nanTrail != 0) {
-        return false;
-    }
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        const std::size_t diagonal = cellIndex(i, i, nodeCount);
-        choices[diagonal] = trailPower(trails[diagonal], exponent);
-        irregular |= float_bits::nonFiniteOrNegative(choices[diagonal]);
-    }
-    regular = irregular == 0;
-    return true;
-}
-
-// The general case: one power per pair {i, j} and per diagonal cell, computed on and above the
-// diagonal and mirrored.
-void AntColony::fillChoiceInfoByPowers(std::int32_t exponent) {
-    for (std::int32_t i = 0; i < nodeCount; ++i) {
-        const double* trails = pheromone.data() + cellIndex(i, 0, nodeCount);
-        const double* heuristics = heuristic.data() + cellIndex(i, 0, nodeCount);
-        double* choices = choiceInfo.data() + cellIndex(i, 0, nodeCount);
-        choices[i] = trailPower(trails[i], exponent);
-        for (std::int32_t j = i + 1; j < nodeCount; ++j) {
-            choices[j] = trailPower(trails[j], exponent) * heuristics[j];
+// Row i of the choice matrix: pow(trail, exponent) * heuristic off the diagonal and
+// pow(trail, exponent) on it. Trails and heuristics are exactly symmetric (every update touches
+// both cells of a pair alike), so row i computed from its own cells equals the mirror of the
+// upper triangle. For the exponents 1 and 0 the power is the trail itself or 1.0 unless the
+// trail is NaN (pow of a signalling NaN to the power 0 is NaN), so those rows take one product
+// per cell. Returns the row's shape; largest receives its largest value off the diagonal, whose
+// heuristic of 0 keeps the diagonal cell out of it until the cell is overwritten.
+RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
+                                   double& largest) const {
+    const double* trails = pheromone->data() + cellIndex(i, 0, nodeCount);
+    const double* heuristics = heuristic->data() + cellIndex(i, 0, nodeCount);
+    const std::size_t n = static_cast<std::size_t>(nodeCount);
+    const double diagonal = trailPower(trails[i], exponent);
+    if (exponent == 0 || exponent == 1) {
+        const ProductRowScan scan =
+            kernel->productRow(trails, heuristics, n, exponent == 1, row);
+        if (!scan.nanTrail) {
+            row[i] = diagonal;
+            largest = scan.largest;
+            return scan.nonFinite || scan.negative ||
+                           !RowShape::of(&diagonal, 1).allNonNegative()
+                       ? RowShape::of(row, nodeCount)
+                       : RowShape();
         }
     }
-    mirrorUpperChoiceInfo();
+    largest = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        row[j] = trailPower(trails[j], exponent) * heuristics[j];
+        largest = row[j] > largest ? row[j] : largest;
+    }
+    row[i] = diagonal;
+    return RowShape::of(row, nodeCount);
 }
 
-void AntColony::mirrorUpperChoiceInfo() {
-    for (std::int32_t rowTile = 0; rowTile < nodeCount; rowTile += mirrorTile) {
-        const std::int32_t rowEnd = std::min(rowTile + mirrorTile, nodeCount);
-        for (std::int32_t columnTile = rowTile; columnTile < nodeCount; columnTile += mirrorTile) {
-            const std::int32_t columnEnd = std::min(columnTile + mirrorTile, nodeCount);
-            for (std::int32_t i = rowTile; i < rowEnd; ++i) {
-                for (std::int32_t j = std::max(columnTile, i + 1); j < columnEnd; ++j) {
-                    choiceInfo[cellIndex(j, i, nodeCount)] = choiceInfo[cellIndex(i, j, nodeCount)];
-                }
-            }
-        }
-    }
+double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
+    const std::size_t cell = cellIndex(i, j, nodeCount);
+    return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
 }
 
 // Open path: each step reads the cell whose row is the node reached and whose column is the
@@ -250,7 +231,7 @@ TourInfo AntColony::constructPaths() {
     TourInfo best;
     for (const std::unique_ptr<Ant>& ant : ants) {
         ant->reset();
-        ant->placeAtStart(choiceInfo.data());
+        ant->placeAtStartByWeights(startWeights.data(), 1);
     }
     for (std::int32_t step = 1; step < nodeCount; ++step) {
         moveAllAnts();
@@ -268,78 +249,76 @@ TourInfo AntColony::constructPaths() {
 }
 
 // One pass: every ant's move. The number of draws of a move depends only on the drawn values,
-// so all ants draw first, in list order, and the selections, which draw nothing, follow. The
-// greedy moves and the weighted moves over finite rows, the bulk of the work, are computed
-// several ants at a time so that their rows are fetched together.
+// so all ants draw first, in list order, and the selections, which draw nothing, follow.
 void AntColony::moveAllAnts() {
     for (std::size_t k = 0; k < ants.size(); ++k) {
         passDraws[k] = ants[k]->drawMove();
     }
-    greedyAnts.clear();
-    weightedAnts.clear();
+    const bool prefetch = nodeCount >= prefetchedNodeCount;
     for (std::size_t k = 0; k < ants.size(); ++k) {
-        const RowShape shape = rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())];
-        if (passDraws[k].rule == MoveRule::greedy) {
-            greedyAnts.push_back(k);
-        } else if (passDraws[k].rule == MoveRule::weighted && shape.allFinite()) {
-            weightedAnts.push_back(k);
-        } else {
-            ants[k]->completeMove(passDraws[k], choiceInfo.data(), shape);
+        if (prefetch && k + 1 < ants.size()) {
+            prefetchMove(*ants[k + 1], passDraws[k + 1]);
+        }
+        moveAnt(*ants[k], passDraws[k]);
+    }
+}
+
+// Starts fetching the blocks that the certified selection of the next ant reads first, while
+// the current ant's move is computed.
+void AntColony::prefetchMove(const Ant& ant, const MoveDraw& draw) const {
+    const std::int32_t i = ant.getCurrentNode();
+    if (draw.rule == MoveRule::uniform || !choiceRows->certifiable(i)) {
+        return;
+    }
+    const float* row = choiceRows->row(i);
+    const auto fetchBlock = [row](std::size_t b) {
+        for (std::size_t k = 0; k < ChoiceRows::blockSize; k += 16) {
+            __builtin_prefetch(row + b * ChoiceRows::blockSize + k);
+        }
+    };
+    if (draw.rule == MoveRule::greedy) {
+        fetchBlock(choiceRows->topBlock(i));
+        return;
+    }
+    const std::uint32_t* heavy = choiceRows->heavyBlocks(i);
+    for (std::size_t c = 0; c < choiceRows->heavyCount(i); ++c) {
+        fetchBlock(heavy[c]);
+    }
+}
+
+// A greedy or weighted move over a certifiable row takes the certified pick; the move is
+// computed exactly, over the exact values of the row, when there is none.
+void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
+    const std::int32_t i = ant.getCurrentNode();
+    const RowShape shape = rowShapes[static_cast<std::size_t>(i)];
+    if (draw.rule == MoveRule::uniform) {
+        ant.completeMove(draw, nullptr, shape);
+        return;
+    }
+    if (choiceRows->certifiable(i)) {
+        const std::uint8_t* mask = ant.unvisitedMask();
+        const std::int32_t node =
+            draw.rule == MoveRule::greedy
+                ? selection->greedy(i, mask, [this, i](std::int32_t j) { return exactChoice(i, j); })
+                : selection->weighted(i, mask, draw.roulette);
+        if (node != CertifiedSelection::uncertain) {
+            ant.place(node);
+            return;
         }
     }
-    inGroups<interleavedGreedyAnts>(greedyAnts.size(), [this](std::size_t first, auto width) {
-        completeGreedyMoves<decltype(width)::value>(first);
-    });
-    inGroups<interleavedWeightedAnts>(weightedAnts.size(), [this](std::size_t first, auto width) {
-        completeWeightedMoves<decltype(width)::value>(first);
-    });
-}
-
-// The greedy moves of greedyAnts[first] ... [first + Width - 1]. All ants of a pass have the same
-// number of nodes left.
-template <std::size_t Width> void AntColony::completeGreedyMoves(std::size_t first) {
-    std::array<const double*, Width> rows;
-    std::array<const std::int32_t*, Width> nodes;
-    for (std::size_t a = 0; a < Width; ++a) {
-        const Ant& ant = *ants[greedyAnts[first + a]];
-        rows[a] = ant.currentRow(choiceInfo.data());
-        nodes[a] = ant.remainingNodes();
-    }
-    const std::array<std::size_t, Width> ranks =
-        greedyRanks<Width>(rows, nodes, ants[greedyAnts[first]]->remainingCount());
-    for (std::size_t a = 0; a < Width; ++a) {
-        ants[greedyAnts[first + a]]->finishGreedyMove(ranks[a]);
-    }
-}
-
-// The weighted moves of weightedAnts[first] ... [first + Width - 1]. All ants of a pass have
-// the same number of nodes left.
-template <std::size_t Width> void AntColony::completeWeightedMoves(std::size_t first) {
-    std::array<const double*, Width> rows;
-    std::array<const std::int32_t*, Width> nodes;
-    std::array<double*, Width> sums;
-    for (std::size_t a = 0; a < Width; ++a) {
-        Ant& ant = *ants[weightedAnts[first + a]];
-        rows[a] = ant.currentRow(choiceInfo.data());
-        nodes[a] = ant.remainingNodes();
-        sums[a] = ant.blockTotals();
-    }
-    accumulateRemaining<Width>(rows, nodes, sums, ants[weightedAnts[first]]->remainingCount());
-    for (std::size_t a = 0; a < Width; ++a) {
-        const std::size_t k = weightedAnts[first + a];
-        ants[k]->finishWeightedMove(passDraws[k].roulette,
-                                    rowShapes[static_cast<std::size_t>(ants[k]->getCurrentNode())],
-                                    choiceInfo.data());
-    }
+    double largest = 0.0;
+    exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
+    ant.completeMove(draw, exactRow.data(), shape);
 }
 
 void AntColony::updatePheromone() {
     const double persistence = parameters->getTrailPersistence();
-    for (double& trail : pheromone) {
-        trail = trail * persistence;
+    double* trails = pheromone->data();
+    for (std::size_t k = 0; k < cellCount(nodeCount); ++k) {
+        trails[k] = trails[k] * persistence;
     }
     for (const std::unique_ptr<Ant>& ant : ants) {
-        ant->depositPheromone(pheromone.data());
+        ant->depositPheromone(pheromone->data());
     }
     depositElite();
 }
@@ -357,7 +336,7 @@ void AntColony::depositElite() {
     }
     const double length = bestTour.getLength();
     const double amount = length > 0.0 ? parameters->getDepositConstant() / length : 0.0;
-    depositOnPath(pheromone.data(), path.data(), nodeCount, amount * weight);
+    depositOnPath(pheromone->data(), path.data(), nodeCount, amount * weight);
 }
 
 } // namespace kestro

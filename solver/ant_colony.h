@@ -13,9 +13,13 @@ namespace kestro {
 // Internal types, complete only inside the solver; the colony's constructor and destructor are
 // defined there, so this header is all a user of the installed library needs.
 class Ant;
+template <typename T> class HugePageArray;
+class CertifiedSelection;
+class ChoiceRows;
 class Random;
 class RowShape;
 struct MoveDraw;
+struct SelectionKernel;
 
 // One solve: the trail, heuristic and choice matrices over a borrowed distance matrix, the
 // colony's generator and its ants. The settings and the distances must outlive the colony.
@@ -38,9 +42,12 @@ class AntColony {
     // The generator's next output, for the caller's next seed.
     std::uint32_t nextSeed();
 
-    const std::vector<double>& getPheromone() const { return pheromone; }
-    const std::vector<double>& getHeuristic() const { return heuristic; }
-    const std::vector<double>& getChoiceInfo() const { return choiceInfo; }
+    // Copies of the trail and heuristic matrices.
+    std::vector<double> getPheromone() const;
+    std::vector<double> getHeuristic() const;
+    // The choice matrix of the current trails and alpha, as computeChoiceInfo computes it; the
+    // colony itself keeps only its scaled float copy and recomputes exact values where needed.
+    std::vector<double> getChoiceInfo() const;
     const TourInfo& getBestTour() const { return bestTour; }
     void setBestTour(const TourInfo& tour) { bestTour = tour; }
 
@@ -48,30 +55,35 @@ class AntColony {
     void fillPheromone();
     void fillHeuristic();
     void createAnts();
-    bool fillChoiceInfoByProducts(std::int32_t exponent, bool& regular);
-    void fillChoiceInfoByPowers(std::int32_t exponent);
-    void mirrorUpperChoiceInfo();
+    RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
+                            double& largest) const;
+    double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
-    template <std::size_t Width> void completeGreedyMoves(std::size_t first);
-    template <std::size_t Width> void completeWeightedMoves(std::size_t first);
+    void moveAnt(Ant& ant, const MoveDraw& draw);
+    void prefetchMove(const Ant& ant, const MoveDraw& draw) const;
 
     const ColonyParameters* parameters;
     const double* distances;
     std::unique_ptr<Random> random;
-    std::vector<double> pheromone;
-    std::vector<double> choiceInfo;
-    std::vector<double> heuristic;
+    std::unique_ptr<HugePageArray<double>> pheromone;
+    std::unique_ptr<HugePageArray<double>> heuristic;
     std::vector<std::unique_ptr<Ant>> ants;
     std::int32_t nodeCount;
     std::int32_t antCount;
     TourInfo bestTour;
-    // Per row of choiceInfo, computed with it: which compact roulettes apply.
+    // Computed by computeChoiceInfo: the exponent of the trails, the start weights (the choice
+    // matrix's diagonal), per row which exact roulettes apply, and the rows the certified
+    // selections read.
+    std::int32_t choiceExponent = 1;
+    std::vector<double> startWeights;
     std::vector<RowShape> rowShapes;
-    // Scratch of one pass, sized once: every ant's draws, and the ants whose greedy move, and
-    // whose weighted move, is computed side by side with others.
+    std::unique_ptr<ChoiceRows> choiceRows;
+    std::unique_ptr<CertifiedSelection> selection;
+    // The vector loops this machine runs, for the choice values too.
+    const SelectionKernel* kernel = nullptr;
+    // Scratch, sized once: every ant's draws of one pass, and one row of exact choice values.
     std::vector<MoveDraw> passDraws;
-    std::vector<std::size_t> greedyAnts;
-    std::vector<std::size_t> weightedAnts;
+    std::vector<double> exactRow;
 };
 
 } // namespace kestro

@@ -22,6 +22,11 @@ class RowShape {
             nonFinite |= float_bits::nonFinite(row[i]);
             negative |= float_bits::negative(row[i]);
         }
+        return fromBits(nonFinite, negative);
+    }
+
+    // From the ORed float_bits tests of every value of the row.
+    static RowShape fromBits(std::uint64_t nonFinite, std::uint64_t negative) {
         RowShape shape;
         shape.hasNonFinite = nonFinite != 0;
         shape.hasNegative = negative != 0;

@@ -9,7 +9,7 @@ bool failed = false;
 std::size_t successesLeft = 0;
 std::size_t live = 0;
 
-void* allocate(std::size_t size) {
+void spendOneAllocation() {
     if (armed) {
         if (successesLeft == 0) {
             armed = false;
@@ -18,7 +18,25 @@ void* allocate(std::size_t size) {
         }
         --successesLeft;
     }
+}
+
+void* allocate(std::size_t size) {
+    spendOneAllocation();
     void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    ++live;
+    return block;
+}
+
+// The solver's large matrices come from the aligned forms; aligned_alloc wants a size that is a
+// multiple of the alignment, and its blocks are released by free like the others.
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+    spendOneAllocation();
+    const auto align = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
+    void* block = std::aligned_alloc(align, rounded);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
@@ -72,5 +90,23 @@ void operator delete(void* block, std::size_t) noexcept {
     deallocate(block);
 }
 void operator delete[](void* block, std::size_t) noexcept {
+    deallocate(block);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    deallocate(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    deallocate(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    deallocate(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
     deallocate(block);
 }

@@ -4,7 +4,7 @@
 
 namespace kestro::testing {
 
-// Replaces the global operator new of the test program: counts the blocks alive and, once armed,
+// Replaces the global operator new of the test program, plain and aligned forms: counts the blocks alive and, once armed,
 // lets the given number of further allocations succeed and fails the next with std::bad_alloc.
 void failAllocationAfter(std::size_t successes);
 void stopFailingAllocations();

@@ -168,9 +168,9 @@ void expectSameRun(const Case& c) {
     ASSERT_EQ(fastTour.getNodes(), referenceTour.getNodes());
     ASSERT_EQ(bitsOf(fastTour.getLength()), bitsOf(referenceTour.getLength()));
     ASSERT_EQ(bitsOf(fast.getPheromone()), bitsOf(reference.getPheromone()));
-    if (c.parameters.getIterationCount() > 0) {
-        ASSERT_EQ(bitsOf(fast.getChoiceInfo()), bitsOf(reference.getChoiceInfo()));
-    }
+    // The fast colony keeps no double choice matrix; it reports the one of its current trails.
+    reference.computeChoiceInfo();
+    ASSERT_EQ(bitsOf(fast.getChoiceInfo()), bitsOf(reference.getChoiceInfo()));
     ASSERT_EQ(fast.nextSeed(), reference.nextSeed());
 }
 

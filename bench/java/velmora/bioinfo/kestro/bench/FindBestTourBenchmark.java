@@ -3,14 +3,13 @@ package velmora.bioinfo.kestro.bench;
 import velmora.bioinfo.kestro.AntColonyJNI;
 
 /**
- * Times findBestTour through the JVM on the native benchmark's matrices (m = 20, default
- * settings), so that the figure a Java caller sees is measured too. A call with one iteration
- * and a call with several are timed; their difference gives the cost of one iteration without
- * the call's set-up.
+ * Times whole findBestTour calls through the JVM on the native benchmark's matrices (m = 20,
+ * default settings): 100 iterations for 100 and 1000 nodes, 20 for 3000, as the native
+ * WholeCallSpeedUp benchmark runs them, so that the figure a Java caller sees can be set beside the
+ * reference solver's. Reports the median of several calls after one warm-up call.
  */
 public final class FindBestTourBenchmark {
     private static final int ANT_COUNT = 20;
-    private static final int LONG_RUN = 6;
     private static final int[] SIZES = {100, 1000, 3000};
 
     private FindBestTourBenchmark() {}
@@ -43,29 +42,29 @@ public final class FindBestTourBenchmark {
         return (double) (z >>> 11) * 0x1p-53 * 1000.0;
     }
 
-    private static double millisecondsPerCall(double[] distances, int n, int iterations, int calls) {
+    private static double millisecondsOfCall(double[] distances, int n, int iterations) {
         AntColonyJNI colony = new AntColonyJNI();
         colony.seed = 12345;
         int[] tour = new int[n];
         long start = System.nanoTime();
-        for (int call = 0; call < calls; ++call) {
-            colony.findBestTour(1.0, 5.0, 0.5, 10.0, iterations, ANT_COUNT, 1e-8, 0.005, 2.0,
-                    distances, tour);
-        }
-        return (System.nanoTime() - start) / 1e6 / calls;
+        colony.findBestTour(1.0, 5.0, 0.5, 10.0, iterations, ANT_COUNT, 1e-8, 0.005, 2.0,
+                distances, tour);
+        return (System.nanoTime() - start) / 1e6;
     }
 
     public static void main(String[] args) {
-        System.out.printf("%6s %14s %14s %16s%n", "n", "T=1 ms/call", "T=" + LONG_RUN + " ms/call",
-                "ms/iteration");
+        System.out.printf("%6s %11s %18s%n", "n", "iterations", "median ms/call");
         for (int n : SIZES) {
             double[] distances = euclideanMatrix(n);
-            int calls = n <= 100 ? 50 : 3;
-            millisecondsPerCall(distances, n, 1, 1);
-            double one = millisecondsPerCall(distances, n, 1, calls);
-            double many = millisecondsPerCall(distances, n, LONG_RUN, calls);
-            System.out.printf("%6d %14.3f %14.3f %16.3f%n", n, one, many,
-                    (many - one) / (LONG_RUN - 1));
+            int iterations = n > 1000 ? 20 : 100;
+            int calls = n <= 100 ? 21 : 5;
+            millisecondsOfCall(distances, n, iterations);
+            double[] times = new double[calls];
+            for (int call = 0; call < calls; ++call) {
+                times[call] = millisecondsOfCall(distances, n, iterations);
+            }
+            java.util.Arrays.sort(times);
+            System.out.printf("%6d %11d %18.3f%n", n, iterations, times[calls / 2]);
         }
     }
 }

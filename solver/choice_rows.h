@@ -1,0 +1,85 @@
+#pragma once
+
+#include "huge_page_array.h"
+#include "row_shape.h"
+#include "selection_kernel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestro {
+
+// A scaled float copy of the choice matrix with a summary of every block of each row, rebuilt
+// with the choice values at the start of each iteration and shared by all ants. The weighted and
+// greedy selections read it instead of the exact doubles, and prove their picks exact (see
+// certified_selection.h).
+//
+// Row i holds y_j = float(x_j * 2^s_i) for its exact choice values x_j, 0 in the diagonal cell
+// (the node an ant stands on is always placed) and 0 in the padding up to a whole block. The
+// power of two 2^s_i brings the row's largest value into [2^99, 2^100), so that even values
+// many orders of magnitude below it keep float precision and no sum of a row overflows. A row
+// with a negative or non-finite value, with no value above zero, or whose largest value lies
+// outside [2^-800, 2^900] is not certifiable: its moves take the exact path.
+class ChoiceRows {
+  public:
+    static constexpr std::size_t blockSize = 64;
+    // Rows longer than this take the exact path; the error bounds assume it.
+    static constexpr std::int32_t maxCertifiedNodes = 1 << 20;
+
+    static std::size_t paddedLength(std::int32_t n);
+
+    // The kernel computes the block summaries.
+    ChoiceRows(std::int32_t n, KernelKind kind);
+
+    // Stores row i from its n exact choice values (its diagonal cell included), their shape and
+    // their largest value off the diagonal.
+    void store(std::int32_t i, const double* exact, RowShape shape, double largest);
+
+    bool certifiable(std::int32_t i) const { return summary(i).scale != 0.0; }
+    std::size_t stride() const { return rowLength; }
+    std::size_t blockCount() const { return blocks; }
+    const float* row(std::int32_t i) const { return values.data() + offset(i, rowLength); }
+    // The largest y of each block, and an upper bound of the exact scaled sum x_j * 2^s_i of
+    // each block.
+    const float* blockMaxima(std::int32_t i) const { return maxima.data() + offset(i, blocks); }
+    const double* blockBounds(std::int32_t i) const { return bounds.data() + offset(i, blocks); }
+    // The block of the row's largest y.
+    std::uint32_t topBlock(std::int32_t i) const { return summary(i).top; }
+    // The blocks whose bound exceeds a 2^-20 share of the row's total, in ascending order, then
+    // the others (the light blocks) in ascending order; and the sum of the light blocks' bounds.
+    const std::uint32_t* heavyBlocks(std::int32_t i) const { return heavy.data() + offset(i, blocks); }
+    std::size_t heavyCount(std::int32_t i) const { return summary(i).heavyCount; }
+    double lightBound(std::int32_t i) const { return summary(i).light; }
+    // Every block in ascending order.
+    const std::uint32_t* allBlocks() const { return everyBlock.data(); }
+
+  private:
+    // The scalars of a row, together so that a move's first look at a row fetches one line.
+    struct Summary {
+        // 2^s_i, or 0 for a row that is not certifiable.
+        double scale = 0.0;
+        double light = 0.0;
+        std::uint32_t heavyCount = 0;
+        std::uint32_t top = 0;
+    };
+
+    const Summary& summary(std::int32_t i) const { return summaries[static_cast<std::size_t>(i)]; }
+    static std::size_t offset(std::int32_t i, std::size_t length) {
+        return static_cast<std::size_t>(i) * length;
+    }
+    void summarize(std::int32_t i);
+
+    std::int32_t nodeCount;
+    std::size_t rowLength;
+    std::size_t blocks;
+    const SelectionKernel* kernel;
+    std::vector<std::uint32_t> everyBlock;
+    HugePageArray<float> values;
+    std::vector<float> maxima;
+    std::vector<double> bounds;
+    std::vector<std::uint32_t> heavy;
+    std::vector<Summary> summaries;
+};
+
+} // namespace kestro
