@@ -10,7 +10,6 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
-import java.util.SplittableRandom;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.Consumer;
 import java.util.stream.IntStream;
@@ -60,7 +59,7 @@ class MultiStartTest {
     @ParameterizedTest
     @CsvSource({"0", "40"})
     void improvingStartsAreImprovedWithTheirOwnSeedAndRankedByTheImprovedLength(int kicks) {
-        double[] plane = euclidean(40);
+        double[] plane = RandomMatrices.euclidean(40, 40);
         List<StartResult> finished = new ArrayList<>();
 
         MultiStartResult result = new MultiStart(QUICK, 6, 3).improving(kicks)
@@ -227,20 +226,6 @@ class MultiStartTest {
 
         assertTrue(result.startsRun() >= 1);
         assertEquals(QUICK.solve(DISTANCES, SEED), unlimited.solve(DISTANCES, SEED).best().path());
-    }
-
-    /** n random points in the unit square and their Euclidean distances. */
-    private static double[] euclidean(int n) {
-        SplittableRandom random = new SplittableRandom(n);
-        double[] x = random.doubles(n).toArray();
-        double[] y = random.doubles(n).toArray();
-        double[] distances = new double[n * n];
-        for (int i = 0; i < n; i++) {
-            for (int j = 0; j < n; j++) {
-                distances[i * n + j] = Math.hypot(x[i] - x[j], y[i] - y[j]);
-            }
-        }
-        return distances;
     }
 
     private static List<String> workerThreads() {

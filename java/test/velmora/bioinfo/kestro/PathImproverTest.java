@@ -64,7 +64,7 @@ class PathImproverTest {
 
     static Stream<Arguments> smallInstances() {
         return Stream.of(3L, 4L, 5L, 6L).flatMap(seed -> Stream.of(
-                Arguments.of("euclidean", seed, euclidean(9, seed)),
+                Arguments.of("euclidean", seed, RandomMatrices.euclidean(9, seed)),
                 Arguments.of("asymmetric", seed, ColonyCall.random(8, seed).distances)));
     }
 
@@ -92,7 +92,7 @@ class PathImproverTest {
             int n = new int[] {2, 3, 4, 7, 16, 41, 90, 150}[k % 8];
             String kind = kinds[k / 8];
             double[] distances = switch (kind) {
-                case "euclidean" -> euclidean(n, seed);
+                case "euclidean" -> RandomMatrices.euclidean(n, seed);
                 case "asymmetric" -> ColonyCall.random(n, seed).distances;
                 case "coarse" -> symmetricFrom(n, seed, -2, -1, 0, 1, 2, 3, 4);
                 case "tenths" -> symmetricFrom(n, seed, 0.1, 0.2, 0.3, 0.6, 0.7);
@@ -129,7 +129,7 @@ class PathImproverTest {
     @ParameterizedTest(name = "rounds={0}")
     @CsvSource({"0", "1", "300"})
     void equalArgumentsGiveEqualResults(int rounds) {
-        double[] distances = euclidean(120, 9);
+        double[] distances = RandomMatrices.euclidean(120, 9);
         int[] first = shuffled(120, 9);
         int[] second = first.clone();
 
@@ -154,7 +154,7 @@ class PathImproverTest {
 
     @Test
     void kicksFindAShorterPathThanTheLocalOptimum() {
-        double[] distances = euclidean(200, 21);
+        double[] distances = RandomMatrices.euclidean(200, 21);
         int[] plain = shuffled(200, 21);
         int[] kicked = plain.clone();
 
@@ -267,20 +267,6 @@ class PathImproverTest {
         if (rounds == 0 && tour != null) {
             assertThrows(type, () -> PathImprover.improve(distances, tour));
         }
-    }
-
-    /** Distances between random points of the unit square. */
-    private static double[] euclidean(int n, long seed) {
-        SplittableRandom random = new SplittableRandom(seed);
-        double[] x = random.doubles(n).toArray();
-        double[] y = random.doubles(n).toArray();
-        double[] distances = new double[n * n];
-        for (int i = 0; i < n; i++) {
-            for (int j = 0; j < n; j++) {
-                distances[i * n + j] = Math.hypot(x[i] - x[j], y[i] - y[j]);
-            }
-        }
-        return distances;
     }
 
     /** A symmetric matrix whose cells off the diagonal are drawn from the given values. */
