@@ -17,7 +17,8 @@ final class MatrixCells {
     private static final int TILE = 64;
     private static final int FIRST_CAPACITY = 1 << 20;
     // Left free for everything else the command holds while it reads and solves.
-    private static final long RESERVE = 32L << 20;
+    private static final long RESERVE = 8L << 20;
+    private static final long KIBIBYTE = 1L << 10;
     private static final long MEBIBYTE = 1L << 20;
     private static final long GIBIBYTE = 1L << 30;
 
@@ -144,7 +145,9 @@ final class MatrixCells {
     }
 
     static String inUnits(long bytes) {
-        return bytes >= GIBIBYTE ? String.format(Locale.ROOT, "%.1f GiB", (double) bytes / GIBIBYTE)
-                                 : (bytes / MEBIBYTE) + " MiB";
+        if (bytes >= GIBIBYTE) {
+            return String.format(Locale.ROOT, "%.1f GiB", (double) bytes / GIBIBYTE);
+        }
+        return bytes >= MEBIBYTE ? bytes / MEBIBYTE + " MiB" : (bytes + KIBIBYTE - 1) / KIBIBYTE + " KiB";
     }
 }
