@@ -29,10 +29,11 @@ class NativeLibraryLoaderTest {
 
     private record Child(int exitCode, String output) {}
 
+    // Lazily: a plain unmount fails now and then with "busy" just after a child JVM has ended.
     @AfterEach
     void unmount() throws Exception {
         for (Path mount : mounts) {
-            assertEquals(0, command("umount", mount.toString()).exitCode);
+            assertEquals(0, command("umount", "--lazy", mount.toString()).exitCode);
         }
     }
 
