@@ -1,6 +1,7 @@
 // One iteration of the fast solver and of the straightforward reference, on a random Euclidean
 // matrix with m = 20 and the default settings, and the peak memory of a whole solve.
-#include "ant_colony.h"
+#include <kestro/ant_colony.h>
+
 #include "euclidean_matrix.h"
 #include "oracle/ant_colony.h"
 

@@ -1,10 +1,11 @@
 #include "velmora_bioinfo_kestro_AntColonyJNI.h"
 
-#include "ant_colony.h"
+#include <kestro/ant_colony.h>
+#include <kestro/colony_parameters.h>
+#include <kestro/tour_info.h>
+
 #include "colony_footprint.h"
-#include "colony_parameters.h"
 #include "pinned_array.h"
-#include "tour_info.h"
 
 #include <algorithm>
 #include <cstdarg>

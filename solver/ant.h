@@ -1,7 +1,8 @@
 #pragma once
 
+#include <kestro/colony_parameters.h>
+
 #include "choice_rows.h"
-#include "colony_parameters.h"
 #include "move_draw.h"
 #include "random.h"
 #include "row_shape.h"

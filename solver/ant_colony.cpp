@@ -1,4 +1,4 @@
-#include "ant_colony.h"
+#include <kestro/ant_colony.h>
 
 #include "ant.h"
 #include "certified_selection.h"

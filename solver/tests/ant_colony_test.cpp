@@ -1,4 +1,5 @@
-#include "ant_colony.h"
+#include <kestro/ant_colony.h>
+
 #include "random.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "colony_parameters.h"
+#include <kestro/colony_parameters.h>
 
 #include <gtest/gtest.h>
 

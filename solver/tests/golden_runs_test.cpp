@@ -1,4 +1,4 @@
-#include "ant_colony.h"
+#include <kestro/ant_colony.h>
 
 #include <gtest/gtest.h>
 

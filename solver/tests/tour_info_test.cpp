@@ -1,4 +1,4 @@
-#include "tour_info.h"
+#include <kestro/tour_info.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
+#include <kestro/ant_colony.h>
+
 #include "ant.h"
-#include "ant_colony.h"
 #include "oracle/ant.h"
 #include "oracle/ant_colony.h"
 

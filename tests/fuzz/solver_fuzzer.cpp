@@ -2,7 +2,8 @@
 // Every run must either be one the binding refuses or yield a permutation of 0 ... n-1 whose
 // length is the measured length of that order, and the fast solver must agree with the
 // straightforward one bit for bit.
-#include "ant_colony.h"
+#include <kestro/ant_colony.h>
+
 #include "fuzz_input.h"
 #include "oracle/ant_colony.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "colony_parameters.h"
+#include <kestro/colony_parameters.h>
+
 #include "random.h"
 
 #include <cstdint>

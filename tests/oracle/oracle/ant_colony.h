@@ -1,10 +1,11 @@
 #pragma once
 // The straightforward solver, line by line; the reference for the differential tests.
 
-#include "colony_parameters.h"
+#include <kestro/colony_parameters.h>
+#include <kestro/tour_info.h>
+
 #include "oracle/ant.h"
 #include "random.h"
-#include "tour_info.h"
 
 #include <cstdint>
 #include <memory>
