@@ -3,6 +3,8 @@ package velmora.bioinfo.kestro;
 import java.time.Duration;
 import java.util.Objects;
 import java.util.function.Consumer;
+import velmora.bioinfo.kestro.search.SearchMonitor;
+import velmora.bioinfo.kestro.search.SearchOutcome;
 
 /**
  * Several independent colony runs of one matrix on several threads, keeping the best path.
@@ -147,9 +149,9 @@ public final class MultiStart {
             return colony;
         }
         int[] tour = colony.tour();
-        double length = kicks == 0 ? PathImprover.improve(distances, tour)
-                : PathImprover.improve(distances, tour, kicks, seed);
-        return new OpenPath(tour, length, colony.nextSeed());
+        SearchOutcome outcome =
+                PathImprover.improve(distances, tour, kicks, seed, SearchMonitor.NONE);
+        return new OpenPath(tour, outcome.length(), colony.nextSeed());
     }
 
     private static int atLeastOne(String name, int value) {

@@ -1,5 +1,8 @@
 package velmora.bioinfo.kestro;
 
+import velmora.bioinfo.kestro.search.SearchMonitor;
+import velmora.bioinfo.kestro.search.SearchOutcome;
+
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by local
  * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included), Or-opt
@@ -63,39 +66,54 @@ public final class PathImprover {
      *     negative; {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour, int rounds, long seed) {
-        checkArrays(distances, tour);
         if (rounds < 0) {
+            checkArrays(distances, tour);
             throw new IllegalArgumentException("rounds must not be negative, got " + rounds);
         }
+        return improve(distances, tour, rounds, seed, SearchMonitor.NONE).length();
+    }
+
+    /**
+     * {@link #improve(double[], int[], int, long)} under a monitor that may stop the kicks early
+     * and hears of each one; a search it stops leaves the path that the same call with
+     * {@link SearchOutcome#kicksDone()} kicks leaves.
+     */
+    static SearchOutcome improve(double[] distances, int[] tour, long kicks, long seed,
+            SearchMonitor monitor) {
+        checkArrays(distances, tour);
         checkPermutation(tour);
         DistanceMatrix matrix = new DistanceMatrix(distances, tour.length);
         double inputLength = matrix.measure(tour);
         if (tour.length < 2) {
-            return inputLength;
+            return new SearchOutcome(inputLength, 0, false);
         }
         int[] path = new int[tour.length];
-        double length = search(matrix, tour, path, rounds, seed);
-        if (ranksBefore(inputLength, length)) {
-            return inputLength;
+        SearchOutcome outcome = search(matrix, tour, path, kicks, seed, monitor);
+        if (ranksBefore(inputLength, outcome.length())) {
+            return new SearchOutcome(inputLength, outcome.kicksDone(), outcome.stopped());
         }
         System.arraycopy(path, 0, tour, 0, path.length);
-        return length;
+        return outcome;
     }
 
     /** Runs the local search and the kicks; leaves the best path in {@code path}. */
-    private static double search(DistanceMatrix matrix, int[] tour, int[] path, int rounds,
-            long seed) {
+    private static SearchOutcome search(DistanceMatrix matrix, int[] tour, int[] path,
+            long kicks, long seed, SearchMonitor monitor) {
         LocalSearch search = new LocalSearch(matrix, tour);
         search.optimise();
         search.writePath(path);
         double best = matrix.measure(path);
-        if (rounds == 0) {
-            return best;
+        if (kicks == 0) {
+            return new SearchOutcome(best, 0, false);
         }
         SplitMix64 random = new SplitMix64(seed);
         search.dropLongSegmentMoves();
         search.remember();
-        for (int round = 0; round < rounds; round++) {
+        long done = 0;
+        while (done < kicks) {
+            if (monitor.stopRequested()) {
+                break;
+            }
             search.kick(random);
             search.optimise();
             search.writePath(path);
@@ -106,9 +124,11 @@ public final class PathImprover {
             } else {
                 search.restoreRemembered();
             }
+            done++;
+            monitor.kicksDone(done, best);
         }
         search.writePath(path);
-        return best;
+        return new SearchOutcome(best, done, done < kicks);
     }
 
     /** Whether length a is strictly shorter than b, a NaN ranking after every other length. */
