@@ -5,6 +5,7 @@ import java.util.Objects;
 import java.util.function.Consumer;
 import velmora.bioinfo.kestro.search.SearchMonitor;
 import velmora.bioinfo.kestro.search.SearchOutcome;
+import velmora.bioinfo.kestro.search.SharedSearchSpace;
 
 /**
  * Several independent colony runs of one matrix on several threads, keeping the best path.
@@ -14,6 +15,9 @@ import velmora.bioinfo.kestro.search.SearchOutcome;
  * and among equally short ones the lowest start, so the answer depends only on the settings,
  * the matrix, the seed and the number of starts, never on the number of threads or on timing
  * (a time limit changes only how many starts run, and the result says how many did).
+ *
+ * <p>Improving starts share one preparation of the matrix for the local search, made once, by
+ * the first start that needs it.
  *
  * <p>Values of this class are immutable and may be shared; each {@link #solve} runs on threads
  * of its own, which have all ended when it returns.
@@ -131,26 +135,28 @@ public final class MultiStart {
      *     above 0, or a start fails with it
      */
     public MultiStartResult solve(double[] distances, long seed) {
-        MatrixArguments.nodeCount(distances);
-        MultiStartRun run = new MultiStartRun(start -> runStart(distances, start, seed), starts,
-                limitNanos, listener);
+        int n = MatrixArguments.nodeCount(distances);
+        SharedSearchSpace space = new SharedSearchSpace(distances, n);
+        MultiStartRun run = new MultiStartRun(start -> runStart(distances, space, start, seed),
+                starts, limitNanos, listener);
         StartResult best = run.runOn(threads);
         return new MultiStartResult(best, run.startsRun(), seed);
     }
 
-    private StartResult runStart(double[] distances, int start, long firstSeed) {
+    private StartResult runStart(double[] distances, SharedSearchSpace space, int start,
+            long firstSeed) {
         long seed = firstSeed + start;
         OpenPath colony = settings.solve(distances, seed);
-        return new StartResult(start, seed, colony.length(), improved(distances, colony, seed));
+        return new StartResult(start, seed, colony.length(), improved(space, colony, seed));
     }
 
-    private OpenPath improved(double[] distances, OpenPath colony, long seed) {
+    private OpenPath improved(SharedSearchSpace space, OpenPath colony, long seed) {
         if (kicks == NOT_IMPROVING) {
             return colony;
         }
         int[] tour = colony.tour();
         SearchOutcome outcome =
-                PathImprover.improve(distances, tour, kicks, seed, SearchMonitor.NONE);
+                PathImprover.improve(space.get(), tour, kicks, seed, SearchMonitor.NONE);
         return new OpenPath(tour, outcome.length(), colony.nextSeed());
     }
 
