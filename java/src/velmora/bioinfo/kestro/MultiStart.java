@@ -1,8 +1,10 @@
 package velmora.bioinfo.kestro;
 
 import java.time.Duration;
+import java.util.Arrays;
 import java.util.Objects;
 import java.util.function.Consumer;
+import velmora.bioinfo.kestro.search.PathRecombination;
 import velmora.bioinfo.kestro.search.SearchMonitor;
 import velmora.bioinfo.kestro.search.SearchOutcome;
 import velmora.bioinfo.kestro.search.SharedSearchSpace;
@@ -16,8 +18,10 @@ import velmora.bioinfo.kestro.search.SharedSearchSpace;
  * the matrix, the seed and the number of starts, never on the number of threads or on timing
  * (a time limit changes only how many starts run, and the result says how many did).
  *
- * <p>Improving starts share one preparation of the matrix for the local search, made once, by
- * the first start that needs it.
+ * <p>Improving starts help each other: they share one preparation of the matrix for the local
+ * search (made once, by the first start that needs it), and after the starts the paths of the
+ * best 16 are recombined, from the best one's, into {@link MultiStartResult#path()}, which is
+ * never longer than the best start's path and often shorter.
  *
  * <p>Values of this class are immutable and may be shared; each {@link #solve} runs on threads
  * of its own, which have all ended when it returns.
@@ -26,12 +30,23 @@ import velmora.bioinfo.kestro.search.SharedSearchSpace;
  * MultiStartResult result = new MultiStart(ColonySettings.defaults(), 8, 8)
  *         .improving(1000)
  *         .solve(distances, 5489L);
- * OpenPath best = result.best().path();
+ * OpenPath best = result.path();
  * }</pre>
  */
 public final class MultiStart {
     private static final int NOT_IMPROVING = -1;
+    /** How many of the best starts' paths the recombination takes. */
+    private static final int RECOMBINED = 16;
     private static final Consumer<StartResult> NO_LISTENER = result -> {};
+    private static final SearchMonitor UNTIL_INTERRUPTED = new SearchMonitor() {
+        @Override
+        public boolean stopRequested() {
+            return Thread.currentThread().isInterrupted();
+        }
+
+        @Override
+        public void kicksDone(long kicksDone, double bestLength) {}
+    };
 
     private final ColonySettings settings;
     private final int starts;
@@ -70,7 +85,11 @@ public final class MultiStart {
      * A copy that improves each start's path with {@link PathImprover}: with {@code kicks} = 0
      * by {@link PathImprover#improve(double[], int[])}, otherwise by
      * {@link PathImprover#improve(double[], int[], int, long)} with {@code kicks} rounds and
-     * the start's seed. The best start is then chosen by the improved lengths.
+     * the start's seed. The best start is then chosen by the improved lengths. When more than
+     * one start ran, the best starts' paths are then recombined: the local search runs again
+     * from the best path, joining every node only to its neighbours in these paths, followed by
+     * {@code kicks} kicks (at most n) seeded by the seed after the last start's; the result is
+     * kept when it is shorter than the best start's path.
      *
      * @param kicks the number of perturbation rounds after the local search, 0 for none
      * @return the improving copy
@@ -118,7 +137,8 @@ public final class MultiStart {
 
     /**
      * Runs the starts on a row-major n x n matrix (cell (i, j) at index i * n + j, a step from
-     * node a to node b costing {@code distances[b * n + a]}) and returns the best.
+     * node a to node b costing {@code distances[b * n + a]}) and returns the best, with the
+     * recombined path of improving starts.
      *
      * <p>{@code distances} is only read; it must not change while the call runs. An exception
      * thrown by a start (such as the library's {@link IllegalArgumentException} for settings
@@ -129,7 +149,7 @@ public final class MultiStart {
      *
      * @param distances the n x n matrix; its length must be the square of n, at least 1
      * @param seed the seed of start 0; start k uses {@code seed + k}
-     * @return the best start, the number of starts that ran and the first seed
+     * @return the best start, the number of starts that ran, the first seed and the best path
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0, or a start fails with it
@@ -137,10 +157,14 @@ public final class MultiStart {
     public MultiStartResult solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
         SharedSearchSpace space = new SharedSearchSpace(distances, n);
-        MultiStartRun run = new MultiStartRun(start -> runStart(distances, space, start, seed),
-                starts, limitNanos, listener);
+        FinishedStarts finished = new FinishedStarts();
+        MultiStartRun run = new MultiStartRun(
+                start -> finished.add(runStart(distances, space, start, seed)), starts,
+                limitNanos, listener);
         StartResult best = run.runOn(threads);
-        return new MultiStartResult(best, run.startsRun(), seed);
+        OpenPath path = kicks == NOT_IMPROVING ? best.path()
+                : recombined(space, finished.best(), best, seed + run.startsRun());
+        return new MultiStartResult(best, run.startsRun(), seed, path);
     }
 
     private StartResult runStart(double[] distances, SharedSearchSpace space, int start,
@@ -158,6 +182,55 @@ public final class MultiStart {
         SearchOutcome outcome =
                 PathImprover.improve(space.get(), tour, kicks, seed, SearchMonitor.NONE);
         return new OpenPath(tour, outcome.length(), colony.nextSeed());
+    }
+
+    /**
+     * The paths of the best starts recombined, from the best one's, with as many kicks as each
+     * start had but at most n, seeded by {@code recombinationSeed}; the best start's path when
+     * that is no shorter, or when only one start ran. The kicks stop when the thread is
+     * interrupted.
+     */
+    private OpenPath recombined(SharedSearchSpace space, StartResult[] results, StartResult best,
+            long recombinationSeed) {
+        if (results.length < 2) {
+            return best.path();
+        }
+        int[][] paths = new int[results.length][];
+        for (int k = 0; k < results.length; k++) {
+            paths[k] = results[k].path().tour();
+        }
+        int[] tour = new int[paths[0].length];
+        SearchOutcome outcome = PathRecombination.recombine(space.get(), paths, 0, tour,
+                Math.min(kicks, tour.length), recombinationSeed, UNTIL_INTERRUPTED);
+        return PathImprover.ranksBefore(outcome.length(), best.path().length())
+                ? new OpenPath(tour, outcome.length(), best.path().nextSeed()) : best.path();
+    }
+
+    /**
+     * The {@link #RECOMBINED} best results of the starts that finished, shortest first and
+     * among equally short ones the lowest start, kept for the recombination: once the run has
+     * ended they are the best of starts 0 ... startsRun - 1, whatever order they finished in.
+     */
+    private static final class FinishedStarts {
+        private final StartResult[] results = new StartResult[RECOMBINED];
+        private int count;
+
+        synchronized StartResult add(StartResult result) {
+            if (count == RECOMBINED && !MultiStartRun.isBetter(result, results[count - 1])) {
+                return result;
+            }
+            int at = count < RECOMBINED ? count++ : count - 1;
+            while (at > 0 && MultiStartRun.isBetter(result, results[at - 1])) {
+                results[at] = results[at - 1];
+                at--;
+            }
+            results[at] = result;
+            return result;
+        }
+
+        synchronized StartResult[] best() {
+            return Arrays.copyOf(results, count);
+        }
     }
 
     private static int atLeastOne(String name, int value) {

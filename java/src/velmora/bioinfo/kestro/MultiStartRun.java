@@ -99,7 +99,8 @@ final class MultiStartRun {
         }
     }
 
-    private static boolean isBetter(StartResult candidate, StartResult current) {
+    /** Whether a start ranks before another: shorter, or as short and lower. */
+    static boolean isBetter(StartResult candidate, StartResult current) {
         int byLength = Double.compare(candidate.path().length(), current.path().length());
         return byLength < 0 || byLength == 0 && candidate.start() < current.start();
     }

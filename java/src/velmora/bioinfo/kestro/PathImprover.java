@@ -131,7 +131,7 @@ public final class PathImprover {
     }
 
     /** Whether length a is strictly shorter than b, a NaN ranking after every other length. */
-    private static boolean ranksBefore(double a, double b) {
+    static boolean ranksBefore(double a, double b) {
         return a < b || (Double.isNaN(b) && !Double.isNaN(a));
     }
 

@@ -62,7 +62,7 @@ final class JsonReport implements Report {
     }
 
     /** The call an interruption cut short, with its best finished start as a call of its own. */
-    private static String unfinished(Interruption interruption) {
+    private String unfinished(Interruption interruption) {
         if (interruption == null || interruption.bestStart() == null) {
             return "null";
         }
@@ -71,7 +71,12 @@ final class JsonReport implements Report {
             + run(start) + "}";
     }
 
-    private static String run(RunResult result) {
+    /**
+     * One call as a JSON object; when improving starts recombine their paths, with the best
+     * start's own length beside the length of the path found.
+     */
+    private String run(RunResult result) {
+        boolean recombines = options.improve && options.starts > 1;
         StringBuilder tour = new StringBuilder();
         for (int node : result.tour()) {
             tour.append(tour.length() == 0 ? "" : ", ").append(node);
@@ -79,7 +84,9 @@ final class JsonReport implements Report {
         return "{\"run\": " + result.run() + ", \"seed\": " + result.seed()
             + ", \"startsRun\": " + result.startsRun() + ", \"bestSeed\": " + result.bestSeed()
             + ", \"colonyLength\": " + number(result.colonyLength())
-            + ", \"length\": " + number(result.length()) + ", \"nextSeed\": " + result.nextSeed()
+            + ", \"length\": " + number(result.length())
+            + (recombines ? ", \"bestStartLength\": " + number(result.startLength()) : "")
+            + ", \"nextSeed\": " + result.nextSeed()
             + ", \"tour\": [" + tour + "]}";
     }
 

@@ -36,7 +36,8 @@ final class Options {
                                  S the call's seed; the shortest path is kept [1]
           --threads T            threads the starts run on [the available processors]
           --time-limit SECONDS   no new call or start begins after this time [none]
-          --improve              shorten each start's path by local search (Lin-Kernighan)
+          --improve              shorten each start's path by local search (Lin-Kernighan);
+                                 with several starts, then recombine their paths
           --kicks N              N random kicks, each followed by local search, seeded by the
                                  start's seed; implies --improve [0]
           --progress             a line on standard error per finished start or call, also

@@ -59,7 +59,8 @@ final class RunLog {
         }
         unfinishedStarts++;
         RunResult alone = new RunResult(run, start.seed(), 1, start.seed(), start.path().tour(),
-            start.colonyLength(), start.path().length(), start.path().nextSeed());
+            start.colonyLength(), start.path().length(), start.path().nextSeed(),
+            start.path().length());
         if (unfinishedBest == null || alone.length() < unfinishedBest.length()
             || alone.length() == unfinishedBest.length() && alone.seed() < unfinishedBest.seed()) {
             unfinishedBest = alone;

@@ -69,8 +69,9 @@ final class SolverChain {
             throw new LibraryRefusal(refused.getMessage());
         }
         StartResult best = result.best();
-        return new RunResult(call, seed, result.startsRun(), best.seed(), best.path().tour(),
-                             best.colonyLength(), best.path().length(), chainSeed.get());
+        return new RunResult(call, seed, result.startsRun(), best.seed(), result.path().tour(),
+                             best.colonyLength(), result.path().length(), chainSeed.get(),
+                             best.path().length());
     }
 
     /** The starts of a call get the time left; start 0 runs even when none is left. */

@@ -94,10 +94,15 @@ final class TextReport implements Report {
              : result.startsRun() + " of " + options.starts + " starts ran before the time limit";
     }
 
-    /** Every seed a call used, and the one to give --seed to replay its best path alone. */
+    /**
+     * Every seed a call used, and the one to give --seed to replay its best start alone, with
+     * that start's own length when the starts' paths recombined into a shorter one.
+     */
     private static String seeds(RunResult result) {
+        String recombined = result.startLength() > result.length()
+            ? " (alone: length " + Numbers.format(result.startLength()) + ")" : "";
         return "seeds " + result.seed() + " to " + result.lastSeed() + ", best seed "
-            + result.bestSeed();
+            + result.bestSeed() + recombined;
     }
 
     private static String tourLine(RunResult result) {

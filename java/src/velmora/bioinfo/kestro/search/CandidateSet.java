@@ -73,6 +73,60 @@ final class CandidateSet {
         return set;
     }
 
+    /**
+     * The edges of the given tours, for every node its distinct neighbours in them, cheapest
+     * first (equal costs by node): a small graph in which the search recombines the tours.
+     */
+    static CandidateSet ofTours(SearchGraph graph, int[][] tours) {
+        int size = graph.size();
+        int width = 2 * tours.length;
+        CandidateSet set = new CandidateSet(size, width);
+        for (int[] tour : tours) {
+            for (int k = 0; k < size; k++) {
+                int u = tour[k];
+                int v = tour[(k + 1) % size];
+                if (!graph.isFixed(u, v)) {
+                    set.addDistinct(u, v, graph.cost(u, v));
+                    set.addDistinct(v, u, graph.cost(u, v));
+                }
+            }
+        }
+        for (int u = 0; u < size; u++) {
+            set.sortList(u);
+        }
+        return set;
+    }
+
+    private void addDistinct(int u, int v, double cost) {
+        int first = u * width;
+        for (int k = 0; k < counts[u]; k++) {
+            if (nodes[first + k] == v) {
+                return;
+            }
+        }
+        nodes[first + counts[u]] = v;
+        costs[first + counts[u]++] = cost;
+    }
+
+    /** Sorts a list by cost, equal costs by node, NaN last. */
+    private void sortList(int u) {
+        int first = u * width;
+        for (int i = 1; i < counts[u]; i++) {
+            int node = nodes[first + i];
+            double cost = costs[first + i];
+            int k = i;
+            while (k > 0 && (Double.compare(cost, costs[first + k - 1]) < 0
+                    || Double.compare(cost, costs[first + k - 1]) == 0
+                    && node < nodes[first + k - 1])) {
+                nodes[first + k] = nodes[first + k - 1];
+                costs[first + k] = costs[first + k - 1];
+                k--;
+            }
+            nodes[first + k] = node;
+            costs[first + k] = cost;
+        }
+    }
+
     private static boolean before(double alpha, double cost, int node, double otherAlpha,
             double otherCost, int otherNode) {
         if (alpha != otherAlpha) {

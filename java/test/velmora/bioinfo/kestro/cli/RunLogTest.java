@@ -30,7 +30,7 @@ class RunLogTest {
 
     private static RunResult run(int run, double length) {
         return new RunResult(run, 100 + run, 1, 100 + run, new int[] {3, 2, 1, 0}, length, length,
-                             101 + run);
+                             101 + run, length);
     }
 
     private RunLog jsonLog(Options options, OutputFile tour) {
