@@ -11,12 +11,16 @@ final class JsonReport implements Report {
     private final String file;
     private final Instance instance;
     private final Options options;
+    private final double lowerBound;
 
-    JsonReport(CheckedOutput out, String file, Instance instance, Options options) {
+    /** {@code lowerBound} is printed in the header when --bound asks for it. */
+    JsonReport(CheckedOutput out, String file, Instance instance, Options options,
+               double lowerBound) {
         this.out = out;
         this.file = file;
         this.instance = instance;
         this.options = options;
+        this.lowerBound = lowerBound;
     }
 
     @Override
@@ -45,6 +49,9 @@ final class JsonReport implements Report {
         json.append(", \"timeLimit\": ")
             .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");
+        if (options.bound) {
+            json.append(",\n  \"lowerBound\": ").append(number(lowerBound));
+        }
         json.append(",\n  \"runs\": [");
         out.print(json.toString());
     }
@@ -56,9 +63,11 @@ final class JsonReport implements Report {
 
     @Override
     public void end(RunResult best, int runsFinished, Interruption interruption) {
+        String gap = options.bound && best != null && lowerBound > 0
+            ? ",\n  \"gapPercent\": " + number(100 * (best.length() - lowerBound) / lowerBound) : "";
         out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
                   + (interruption != null) + ",\n  \"unfinished\": " + unfinished(interruption)
-                  + ",\n  \"best\": " + (best == null ? "null" : run(best)) + "\n}\n");
+                  + ",\n  \"best\": " + (best == null ? "null" : run(best)) + gap + "\n}\n");
     }
 
     /** The call an interruption cut short, with its best finished start as a call of its own. */

@@ -7,6 +7,7 @@ import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
+import velmora.bioinfo.kestro.PathImprover;
 
 /**
  * The jar's command: reads an instance, solves it through the native library and prints the
@@ -61,8 +62,18 @@ public final class Main {
                 ": not drawn, the file gives no node coordinates"));
             svg = null;
         }
-        Report report = options.json ? new JsonReport(out, options.inputFile, instance, options)
-                      : new TextReport(out, instance, options);
+        double lowerBound = Double.NaN;
+        if (options.bound) {
+            try {
+                lowerBound = PathImprover.lowerBound(instance.distances());
+            } catch (OutOfMemoryError e) {
+                outOfMemory(instance, e, err);
+                return USER_ERROR;
+            }
+        }
+        Report report = options.json
+                      ? new JsonReport(out, options.inputFile, instance, options, lowerBound)
+                      : new TextReport(out, instance, options, lowerBound);
         RunLog log = new RunLog(report, out, err, instance, svg, tour);
         io.onInterrupt().accept(() -> log.finish(true));
         return solve(instance, options, log, new Progress(err, options, io.errIsTerminal()), err);
@@ -99,14 +110,18 @@ public final class Main {
             return FAILURE;
         } catch (OutOfMemoryError e) {
             log.abandon();
-            long heap = Runtime.getRuntime().maxMemory();
-            err.println("kestro: out of memory solving " + instance.nodeCount() + " nodes with a "
-                        + "heap of " + MatrixCells.inUnits(heap) + " (" + e.getMessage()
-                        + "); give java more memory, e.g. java -Xmx"
-                        + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
+            outOfMemory(instance, e, err);
             return USER_ERROR;
         }
         return log.finish(false);
+    }
+
+    private static void outOfMemory(Instance instance, OutOfMemoryError e, PrintStream err) {
+        long heap = Runtime.getRuntime().maxMemory();
+        err.println("kestro: out of memory solving " + instance.nodeCount() + " nodes with a "
+                    + "heap of " + MatrixCells.inUnits(heap) + " (" + e.getMessage()
+                    + "); give java more memory, e.g. java -Xmx"
+                    + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
     }
 
     /** Why the output files cannot be written, checked before anything is read or solved. */

@@ -40,6 +40,8 @@ final class Options {
                                  with several starts, then recombine their paths
           --kicks N              N random kicks, each followed by local search, seeded by the
                                  start's seed; implies --improve [0]
+          --bound                print a lower bound on every path's length (Held-Karp), and
+                                 how far above it the path found is
           --progress             a line on standard error per finished start or call, also
                                  when standard error is not a terminal
           --json                 print the result as JSON
@@ -72,6 +74,7 @@ final class Options {
     Double timeLimit;
     boolean improve;
     int kicks;
+    boolean bound;
     boolean progress;
     boolean json;
     boolean help;
@@ -139,6 +142,7 @@ final class Options {
         case "--version" -> version = true;
         case "--json" -> json = true;
         case "--improve" -> improve = true;
+        case "--bound" -> bound = true;
         case "--progress" -> progress = true;
         default -> {
             return false;

@@ -8,11 +8,14 @@ final class TextReport implements Report {
     private final CheckedOutput out;
     private final Instance instance;
     private final Options options;
+    private final double lowerBound;
 
-    TextReport(CheckedOutput out, Instance instance, Options options) {
+    /** {@code lowerBound} is printed with the best path when --bound asks for it. */
+    TextReport(CheckedOutput out, Instance instance, Options options, double lowerBound) {
         this.out = out;
         this.instance = instance;
         this.options = options;
+        this.lowerBound = lowerBound;
     }
 
     @Override
@@ -47,6 +50,7 @@ final class TextReport implements Report {
         } else {
             out.println("best: run " + best.run() + ", length " + Numbers.format(best.length()));
             out.println(tourLine(best));
+            printBound(best);
         }
     }
 
@@ -66,6 +70,7 @@ final class TextReport implements Report {
     private void printSingle(RunResult result) {
         out.println(tourLine(result));
         out.println("length: " + Numbers.format(result.length()));
+        printBound(result);
         if (options.improve) {
             out.println("colony length: " + Numbers.format(result.colonyLength()));
         }
@@ -73,6 +78,17 @@ final class TextReport implements Report {
             out.println("starts: " + startsRun(result) + ", " + seeds(result));
         }
         out.println("next seed: " + result.nextSeed());
+    }
+
+    /** The lower bound, and at most how far above an optimal path the result lies. */
+    private void printBound(RunResult result) {
+        if (!options.bound) {
+            return;
+        }
+        String gap = lowerBound > 0 && Double.isFinite(lowerBound) && Double.isFinite(result.length())
+            ? String.format(" (the path is at most %.2f %% above an optimal one)",
+                            100 * (result.length() - lowerBound) / lowerBound) : "";
+        out.println("lower bound: " + Numbers.format(lowerBound) + gap);
     }
 
     private String runLine(RunResult result) {

@@ -16,6 +16,8 @@ class MultiStartCommandTest {
     private static final Pattern STARTS = Pattern.compile(
         "starts: (\\d+) starts ran, seeds (\\d+) to (\\d+), best seed (\\d+)"
         + "(?: \\(alone: length (\\d+)\\))?");
+    private static final Pattern BOUND = Pattern.compile(
+        "lower bound: (\\d+) \\(the path is at most (\\d+\\.\\d\\d) % above an optimal one\\)");
 
     private static MainTest.Outcome solve(String... args) {
         MainTest.Outcome outcome = MainTest.run(args);
@@ -87,6 +89,23 @@ class MultiStartCommandTest {
         double alone = Double.parseDouble(best.get(2).substring("length: ".length()));
         assertTrue(length <= alone, length + " after " + alone);
         assertEquals(length < alone ? Numbers.format(alone) : null, starts.group(5));
+    }
+
+    /** --bound prints a bound no longer than the path, and the path's gap above it. */
+    @Test
+    void theLowerBoundComesWithTheGapOfThePathFound() {
+        List<String> lines = lines(solve("--bound", "--improve", "--kicks", "50", RANDOM200));
+        double length = Double.parseDouble(lines.get(2).substring("length: ".length()));
+        Matcher bound = BOUND.matcher(lines.get(3));
+        assertTrue(bound.matches(), lines.get(3));
+        double lowerBound = Double.parseDouble(bound.group(1));
+        assertTrue(lowerBound <= length && lowerBound > 0.97 * length, lines.get(3));
+        assertEquals(String.format("%.2f", 100 * (length - lowerBound) / lowerBound),
+                     bound.group(2));
+
+        String json = solve("--json", "--bound", RANDOM200).out();
+        assertTrue(json.contains("\"lowerBound\": " + bound.group(1) + ",\n"), json);
+        assertTrue(json.contains("\"gapPercent\": "), json);
     }
 
     @Test
