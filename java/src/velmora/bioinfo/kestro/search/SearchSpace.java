@@ -12,6 +12,12 @@ public final class SearchSpace {
     /** How many candidates each node has. */
     static final int CANDIDATES = 5;
     /**
+     * How many candidates each node of an asymmetric matrix's graph has: there a move has one
+     * way to remove an edge at a node where a symmetric graph has two, so more candidates give
+     * the search back its breadth.
+     */
+    static final int ASYMMETRIC_CANDIDATES = 8;
+    /**
      * The steps of the ascent that the candidates come from: this many node-steps in all, at
      * least {@link #FEWEST_STEPS} and at most {@link #MOST_STEPS} steps, so that the set-up of
      * a search stays a small part of it at large n.
@@ -38,7 +44,8 @@ public final class SearchSpace {
         NeighbourGraph neighbours =
                 NeighbourGraph.of(graph, new DenseOneTree(graph), NEIGHBOURS, penalties);
         HeldKarpAscent.ascend(graph, neighbours, penalties, ascentSteps(graph.size()), PATIENCE);
-        this.candidates = CandidateSet.of(graph, neighbours, penalties, CANDIDATES);
+        this.candidates = CandidateSet.of(graph, neighbours, penalties,
+                graph.isDoubled() ? ASYMMETRIC_CANDIDATES : CANDIDATES);
     }
 
     /**
