@@ -10,9 +10,10 @@ import velmora.bioinfo.kestro.search.SearchSpace;
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by a
  * Lin–Kernighan search: exchanges of variable depth, each level a sequential move of up to five
- * edges, tried only between each node and its five candidates, the nodes of least
- * alpha-nearness under a Held–Karp ascent of minimum 1-trees; and optionally by kicks, each a
- * double bridge among near places of the path followed by the search around the changed edges.
+ * edges, tried only between each node and its five candidates (eight under an asymmetric
+ * matrix), the nodes of least alpha-nearness under a Held–Karp ascent of minimum 1-trees; and
+ * optionally by kicks, each a double bridge among near places of the path followed by the
+ * search around the changed edges.
  * {@link #lowerBound} gives the ascent's lower bound on every path's length.
  *
  * <p>The cost convention is the library's: with n = {@code tour.length}, a step from node a to
