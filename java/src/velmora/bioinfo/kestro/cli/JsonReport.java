@@ -64,7 +64,8 @@ final class JsonReport implements Report {
     @Override
     public void end(RunResult best, int runsFinished, Interruption interruption) {
         String gap = options.bound && best != null && lowerBound > 0
-            ? ",\n  \"gapPercent\": " + number(100 * (best.length() - lowerBound) / lowerBound) : "";
+            ? ",\n  \"gapPercent\": " + number(100 * (best.length() - lowerBound) / lowerBound)
+            : "";
         out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
                   + (interruption != null) + ",\n  \"unfinished\": " + unfinished(interruption)
                   + ",\n  \"best\": " + (best == null ? "null" : run(best)) + gap + "\n}\n");

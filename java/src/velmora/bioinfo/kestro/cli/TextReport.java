@@ -85,7 +85,8 @@ final class TextReport implements Report {
         if (!options.bound) {
             return;
         }
-        String gap = lowerBound > 0 && Double.isFinite(lowerBound) && Double.isFinite(result.length())
+        boolean finite = Double.isFinite(lowerBound) && Double.isFinite(result.length());
+        String gap = lowerBound > 0 && finite
             ? String.format(" (the path is at most %.2f %% above an optimal one)",
                             100 * (result.length() - lowerBound) / lowerBound) : "";
         out.println("lower bound: " + Numbers.format(lowerBound) + gap);

@@ -6,8 +6,8 @@ package velmora.bioinfo.kestro.search;
  * under the ascent's penalties grows when it is made to contain the edge. An edge of the tree
  * has nearness 0; another edge (u, v) costs its own cost less that of the costliest edge on the
  * tree's path from u to v, which it would replace (at the joint, the 1-tree's special node, the
- * costlier of the joint's two edges). Optimal tours mostly use edges of small nearness, far more often than
- * they use a node's nearest neighbours.
+ * costlier of the joint's two edges). Optimal tours mostly use edges of small nearness, far
+ * more often than they use a node's nearest neighbours.
  */
 final class CandidateSet {
     private final int width;
@@ -17,8 +17,8 @@ final class CandidateSet {
 
     private CandidateSet(int size, int width) {
         this.width = width;
-        this.nodes = new int[size * this.width];
-        this.costs = new double[size * this.width];
+        this.nodes = new int[size * width];
+        this.costs = new double[size * width];
         this.counts = new int[size];
     }
 

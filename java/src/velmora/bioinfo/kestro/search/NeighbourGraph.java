@@ -4,9 +4,9 @@ import java.util.Arrays;
 
 /**
  * A sparse part of the graph on which the ascent builds its trees quickly: for every node the
- * edges to its nearest nodes under node penalties and to the joint, the edges of a minimum spanning tree (so that it
- * is connected) and, for an asymmetric matrix, the fixed edges; each edge once in each
- * direction, with the cost the trees see.
+ * edges to its nearest nodes under node penalties and to the joint, the edges of a minimum
+ * spanning tree (so that it is connected) and, for an asymmetric matrix, the fixed edges; each
+ * edge once in each direction, with the cost the trees see.
  */
 final class NeighbourGraph {
     private final int size;

@@ -34,8 +34,8 @@ class RunLogTest {
     }
 
     private RunLog jsonLog(Options options, OutputFile tour) {
-        return new RunLog(new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN), output, err,
-                          SQUARE, null, tour);
+        return new RunLog(new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN),
+                          output, err, SQUARE, null, tour);
     }
 
     @Test
@@ -81,8 +81,8 @@ class RunLogTest {
         options.starts = 8;
         options.repeat = 2;
         Path tour = folder.resolve("square.tour");
-        RunLog log = new RunLog(new TextReport(output, SQUARE, options, Double.NaN), output, err, SQUARE,
-                                null, new OutputFile("--tour", tour.toString()));
+        RunLog log = new RunLog(new TextReport(output, SQUARE, options, Double.NaN), output, err,
+                                SQUARE, null, new OutputFile("--tour", tour.toString()));
         log.record(run(1, 5));
         log.startFinished(2, start(3, 4, new int[] {0, 1, 2, 3}));
         log.startFinished(2, start(1, 4, new int[] {1, 0, 2, 3}));
@@ -106,8 +106,8 @@ class RunLogTest {
     void equallyShortLaterCallDoesNotReplaceTheBest() {
         Options options = new Options();
         options.repeat = 3;
-        RunLog log = new RunLog(new TextReport(output, SQUARE, options, Double.NaN), output, err, SQUARE,
-                                null, null);
+        RunLog log = new RunLog(new TextReport(output, SQUARE, options, Double.NaN), output, err,
+                                SQUARE, null, null);
         log.record(run(1, 5));
         log.record(run(2, 4));
         log.record(run(3, 4));

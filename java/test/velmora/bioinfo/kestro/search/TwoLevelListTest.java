@@ -12,8 +12,8 @@ class TwoLevelListTest {
     /**
      * Random reversals and 2-opt moves, long and short, against a plain array of the cycle:
      * after each one the list must hold the same cycle, and the sequence keys must order the
-     * nodes round it as the array read in the list's direction does. Sizes from one segment to many, with segments
-     * growing until the list lays itself out anew.
+     * nodes round it as the array read in the list's direction does. Sizes from one segment to
+     * many, with segments growing until the list evens them out.
      */
     @ParameterizedTest(name = "N={0}")
     @CsvSource({"1", "2", "3", "5", "9", "17", "64", "65", "300", "2000"})
@@ -24,7 +24,8 @@ class TwoLevelListTest {
         for (int move = 0; move < 3000; move++) {
             alignWith(list, cycle);
             int from = cycle[random.nextInt(size)];
-            int to = random.nextInt(4) == 0 ? nearAhead(cycle, from, random) : cycle[random.nextInt(size)];
+            int to = random.nextInt(4) == 0 ? nearAhead(cycle, from, random)
+                    : cycle[random.nextInt(size)];
             if (random.nextBoolean() || size < 4) {
                 list.reverse(from, to);
                 reverse(cycle, from, to);
