@@ -1,7 +1,6 @@
 package velmora.bioinfo.kestro;
 
 import java.time.Duration;
-import java.util.Arrays;
 import java.util.Objects;
 import java.util.function.Consumer;
 import velmora.bioinfo.kestro.search.PathRecombination;
@@ -35,8 +34,6 @@ import velmora.bioinfo.kestro.search.SharedSearchSpace;
  */
 public final class MultiStart {
     private static final int NOT_IMPROVING = -1;
-    /** How many of the best starts' paths the recombination takes. */
-    private static final int RECOMBINED = 16;
     private static final Consumer<StartResult> NO_LISTENER = result -> {};
     private static final SearchMonitor UNTIL_INTERRUPTED = new SearchMonitor() {
         @Override
@@ -204,33 +201,6 @@ public final class MultiStart {
                 Math.min(kicks, tour.length), recombinationSeed, UNTIL_INTERRUPTED);
         return PathImprover.ranksBefore(outcome.length(), best.path().length())
                 ? new OpenPath(tour, outcome.length(), best.path().nextSeed()) : best.path();
-    }
-
-    /**
-     * The {@link #RECOMBINED} best results of the starts that finished, shortest first and
-     * among equally short ones the lowest start, kept for the recombination: once the run has
-     * ended they are the best of starts 0 ... startsRun - 1, whatever order they finished in.
-     */
-    private static final class FinishedStarts {
-        private final StartResult[] results = new StartResult[RECOMBINED];
-        private int count;
-
-        synchronized StartResult add(StartResult result) {
-            if (count == RECOMBINED && !MultiStartRun.isBetter(result, results[count - 1])) {
-                return result;
-            }
-            int at = count < RECOMBINED ? count++ : count - 1;
-            while (at > 0 && MultiStartRun.isBetter(result, results[at - 1])) {
-                results[at] = results[at - 1];
-                at--;
-            }
-            results[at] = result;
-            return result;
-        }
-
-        synchronized StartResult[] best() {
-            return Arrays.copyOf(results, count);
-        }
     }
 
     private static int atLeastOne(String name, int value) {
