@@ -6,8 +6,9 @@
  * <p>The parts: the graph whose tours are the matrix's open paths (SearchGraph), the tour as a
  * two-level list (TwoLevelList, MoveJournal), the Held–Karp ascent over minimum 1-trees
  * (DenseOneTree, NeighbourGraph, SparseOneTree, HeldKarpAscent) that gives the candidate sets
- * (CandidateSet, SearchSpace) and the lower bound (LowerBound), the Lin–Kernighan search of
- * sequential moves of up to five edges (LinKernighan, SequentialMove, ReversalPlans), the kicks
- * (DoubleBridgeKick) and the runs built of them (PathSearch, PathRecombination).
+ * (CandidateSet, PathMaxima, SearchSpace, SharedSearchSpace) and the lower bound (LowerBound),
+ * the Lin–Kernighan search of sequential moves of up to five edges (LinKernighan,
+ * SequentialMove, ReversalPlans), the kicks (DoubleBridgeKick) and the runs built of them
+ * (PathSearch, PathRecombination).
  */
 package velmora.bioinfo.kestro.search;
