@@ -21,6 +21,12 @@ if(NOT PROJECT_NAME STREQUAL "CMAKE_TRY_COMPILE" AND NOT EXISTS ${wine_prefix}/s
     execute_process(COMMAND env WINEPREFIX=${wine_prefix} ${KESTRO_WINESERVER} --wait)
 endif()
 
+# GCC cannot align the stack to 32 bytes on Windows x64, yet spills AVX registers to it with
+# aligned moves (GCC bug 54412); the assembler turns those into unaligned ones, which cost the
+# same on aligned data.
+set(CMAKE_C_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
+set(CMAKE_CXX_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
+
 # Programs link the C++, GCC and thread runtimes statically, so that Wine runs them without a
 # path to MinGW's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
