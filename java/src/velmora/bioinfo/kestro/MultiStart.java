@@ -113,8 +113,9 @@ public final class MultiStart {
     }
 
     /**
-     * Runs the starts on a row-major n x n matrix (cell (i, j) at index i * n + j, a step from
-     * node a to node b costing {@code distances[b * n + a]}) and returns the best.
+     * Runs the starts on a row-major n x n matrix, where cell (i, j) at index i * n + j is the
+     * cost of the step from node i to node j, as for {@link ColonySettings#solve(double[], long)},
+     * and returns the best.
      *
      * <p>{@code distances} is only read; it must not change while the call runs. An exception
      * thrown by a start (such as the library's {@link IllegalArgumentException} for settings
@@ -131,16 +132,19 @@ public final class MultiStart {
      *     above 0, or a start fails with it
      */
     public MultiStartResult solve(double[] distances, long seed) {
-        MatrixArguments.nodeCount(distances);
-        MultiStartRun run = new MultiStartRun(start -> runStart(distances, start, seed), starts,
-                limitNanos, listener);
+        int n = MatrixArguments.nodeCount(distances);
+        double[] libraryMatrix = MatrixArguments.forLibrary(distances, n);
+        MultiStartRun run = new MultiStartRun(
+                start -> runStart(distances, libraryMatrix, n, start, seed), starts, limitNanos,
+                listener);
         StartResult best = run.runOn(threads);
         return new MultiStartResult(best, run.startsRun(), seed);
     }
 
-    private StartResult runStart(double[] distances, int start, long firstSeed) {
+    private StartResult runStart(double[] distances, double[] libraryMatrix, int n, int start,
+            long firstSeed) {
         long seed = firstSeed + start;
-        OpenPath colony = settings.solve(distances, seed);
+        OpenPath colony = settings.run(libraryMatrix, n, seed);
         return new StartResult(start, seed, colony.length(), improved(distances, colony, seed));
     }
 

@@ -38,7 +38,7 @@ class EndToEndTest {
     static double measure(Instance instance, int[] tour) {
         double length = 0.0;
         for (int k = 1; k < tour.length; k++) {
-            length += instance.distance(tour[k], tour[k - 1]);
+            length += instance.distance(tour[k - 1], tour[k]);
         }
         return length;
     }
