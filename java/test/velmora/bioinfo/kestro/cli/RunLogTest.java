@@ -99,7 +99,8 @@ class RunLogTest {
     }
 
     private static StartResult start(int start, double length, int[] tour) {
-        return new StartResult(start, 1000 + start, length, new OpenPath(tour, length, 7));
+        return new StartResult(start, 1000 + start, length, new OpenPath(tour, length, 7), 0,
+            false);
     }
 
     @Test
