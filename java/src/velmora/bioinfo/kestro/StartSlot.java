@@ -57,10 +57,6 @@ final class StartSlot implements SearchMonitor {
         return start != IDLE && !inColony;
     }
 
-    int start() {
-        return start;
-    }
-
     /** When the start began, in {@link System#nanoTime()}. */
     long began() {
         return began;

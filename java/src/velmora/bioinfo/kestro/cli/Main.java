@@ -11,7 +11,8 @@ import java.nio.file.Path;
 /**
  * The jar's command: reads an instance, solves it through the native library and prints the
  * path. User mistakes end with one message and status 2, before any solving; a missing library
- * or a failed write, 1; an interruption (Ctrl-C) prints the best path so far and ends with 130.
+ * or a failed write, 1; an interruption (Ctrl-C, or SIGTERM) stops the run, prints the best path
+ * so far and ends with 130 (143).
  */
 public final class Main {
     static final int OK = 0;
@@ -30,6 +31,7 @@ public final class Main {
     }
 
     public static int run(String[] args, CommandIo io) {
+        long commandStart = System.nanoTime();
         PrintStream err = io.err();
         CheckedOutput out = new CheckedOutput(io.out());
         Options options;
@@ -63,9 +65,14 @@ public final class Main {
         }
         Report report = options.json ? new JsonReport(out, options.inputFile, instance, options)
                       : new TextReport(out, instance, options);
-        RunLog log = new RunLog(report, out, err, instance, svg, tour);
-        io.onInterrupt().accept(() -> log.finish(true));
-        return solve(instance, options, log, new Progress(err, options, io.errIsTerminal()), err);
+        Progress progress = new Progress(err, options, io.errIsTerminal(), commandStart);
+        RunLog log = new RunLog(report, out, err, instance, svg, tour, progress);
+        SolverChain chain = new SolverChain(instance, options, log, progress, commandStart);
+        io.onInterrupt().accept(() -> {
+            chain.stop();
+            log.finishInterrupted();
+        });
+        return solve(instance, chain, log, err);
     }
 
     /** The instance of FILE or standard input, or null once the reason it cannot be is printed. */
@@ -85,10 +92,9 @@ public final class Main {
         return null;
     }
 
-    private static int solve(Instance instance, Options options, RunLog log, Progress progress,
-                             PrintStream err) {
+    private static int solve(Instance instance, SolverChain chain, RunLog log, PrintStream err) {
         try {
-            SolverChain.run(instance, options, log, progress);
+            chain.run();
         } catch (LibraryRefusal e) {
             log.abandon();
             err.println("kestro: " + e.getMessage());
@@ -99,14 +105,27 @@ public final class Main {
             return FAILURE;
         } catch (OutOfMemoryError e) {
             log.abandon();
-            long heap = Runtime.getRuntime().maxMemory();
-            err.println("kestro: out of memory solving " + instance.nodeCount() + " nodes with a "
-                        + "heap of " + MatrixCells.inUnits(heap) + " (" + e.getMessage()
-                        + "); give java more memory, e.g. java -Xmx"
-                        + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
+            err.println("kestro: " + outOfMemory(instance, e));
             return USER_ERROR;
         }
         return log.finish(false);
+    }
+
+    /**
+     * The line for memory that ran out: the heap only when the JVM says so, and then with an
+     * -Xmx that would help; otherwise native memory, which a larger heap only takes from.
+     */
+    private static String outOfMemory(Instance instance, OutOfMemoryError e) {
+        String message = String.valueOf(e.getMessage());
+        if (message.startsWith("Java heap space") || message.startsWith("GC overhead")
+            || message.startsWith("Requested array size")) {
+            long heap = Runtime.getRuntime().maxMemory();
+            return "out of memory solving " + instance.nodeCount() + " nodes with a heap of "
+                + MatrixCells.inUnits(heap) + " (" + message + "); give java more memory, e.g."
+                + " java -Xmx" + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar";
+        }
+        return "not enough native memory solving " + instance.nodeCount() + " nodes (" + message
+            + "); run fewer colonies at once (--threads) or free memory";
     }
 
     /** Why the output files cannot be written, checked before anything is read or solved. */
