@@ -17,7 +17,8 @@ import java.util.function.Consumer;
  * each start replays alone from its seed and kick count.
  *
  * <p>Values of this class are immutable and may be shared; each {@link #solve} runs on threads
- * of its own, which have all ended when it returns.
+ * of its own, which have all ended when it returns: as many as given, or fewer when native
+ * memory does not hold that many colonies at once (see {@link #coloniesAtOnce}).
  *
  * <pre>{@code
  * MultiStartResult result = new MultiStart(ColonySettings.defaults(), 8, 8)
@@ -148,6 +149,28 @@ public final class MultiStart {
     }
 
     /**
+     * How many colonies {@link #solve} runs at once on a matrix of {@code nodeCount} nodes,
+     * given the native memory this process can use now: the number of threads, or of starts
+     * when there are fewer, or fewer still when that many colonies would not fit. Each colony
+     * call takes about 3.5 n x n matrices of doubles outside the heap (the colony's own arrays,
+     * and the JVM's copy of the matrix for the native call); they must fit, with room for the
+     * JVM and for the heap to grow to its maximum, into the physical memory available, the
+     * memory limit of the process's control group and its address-space limit (ulimit -v),
+     * where Linux sets these. A larger heap only takes from that room.
+     *
+     * @param nodeCount the number of nodes n, at least 1
+     * @return the number of colonies at once, at least 1
+     * @throws OutOfMemoryError if not even one colony fits; the message names native memory,
+     *     the size of a colony and the limit that leaves too little
+     * @throws IllegalArgumentException if {@code nodeCount} is below 1
+     */
+    public int coloniesAtOnce(int nodeCount) {
+        atLeastOne("nodeCount", nodeCount);
+        return NativeMemory.coloniesAtOnce(nodeCount, settings.antCount(),
+                Math.min(threads, starts));
+    }
+
+    /**
      * Runs the starts on a row-major n x n matrix, where cell (i, j) at index i * n + j is the
      * cost of the step from node i to node j, as for {@link ColonySettings#solve(double[], long)},
      * and returns the best.
@@ -170,16 +193,17 @@ public final class MultiStart {
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0, or a start fails with it
-     * @throws OutOfMemoryError if a colony does not fit into native memory, or a start fails
-     *     with it
+     * @throws OutOfMemoryError if not even one colony fits into native memory (see
+     *     {@link #coloniesAtOnce}), or a start fails with it
      */
     public MultiStartResult solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
+        int colonies = coloniesAtOnce(n);
         StartWork work = new StartWork(settings, distances,
                 MatrixArguments.forLibrary(distances, n), n, kicks);
         MultiStartRun run = new MultiStartRun(work, starts, seed & 0xFFFFFFFFL, limitNanos,
                 listener, progressListener);
-        run.runStarts(threads);
+        run.runStarts(colonies);
         return run.result();
     }
 

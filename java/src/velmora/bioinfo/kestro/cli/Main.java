@@ -67,7 +67,13 @@ public final class Main {
                       : new TextReport(out, instance, options);
         Progress progress = new Progress(err, options, io.errIsTerminal(), commandStart);
         RunLog log = new RunLog(report, out, err, instance, svg, tour, progress);
-        SolverChain chain = new SolverChain(instance, options, log, progress, commandStart);
+        SolverChain chain;
+        try {
+            chain = new SolverChain(instance, options, log, progress, commandStart, err);
+        } catch (OutOfMemoryError tooLarge) {
+            err.println("kestro: " + tooLarge.getMessage() + "; not even --threads 1 fits");
+            return USER_ERROR;
+        }
         io.onInterrupt().accept(() -> {
             chain.stop();
             log.finishInterrupted();

@@ -1,5 +1,6 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.io.PrintStream;
 import java.time.Duration;
 import java.util.concurrent.atomic.AtomicLong;
 import velmora.bioinfo.kestro.ColonySettings;
@@ -31,14 +32,30 @@ final class SolverChain {
     private Thread solving;
     private boolean stopped;
 
-    /** {@code commandStart} is when the command began, by {@link System#nanoTime()}. */
+    /**
+     * {@code commandStart} is when the command began, by {@link System#nanoTime()}. When native
+     * memory holds fewer colonies at once than --threads asks for, the chain runs that many, and
+     * says so on {@code err}.
+     *
+     * @throws OutOfMemoryError if native memory does not hold even one colony
+     */
     SolverChain(Instance instance, Options options, RunLog log, Progress progress,
-                long commandStart) {
+                long commandStart, PrintStream err) {
         this.instance = instance;
         this.options = options;
         this.log = log;
         this.progress = progress;
-        MultiStart starts = new MultiStart(settings(options), options.starts, options.threads);
+        ColonySettings settings = settings(options);
+        int wanted = Math.min(options.threads, options.starts);
+        int colonies = new MultiStart(settings, options.starts, options.threads)
+            .coloniesAtOnce(instance.nodeCount());
+        if (colonies < wanted) {
+            err.println("kestro: warning: native memory holds only " + colonies
+                        + (colonies == 1 ? " colony of " : " colonies of ") + instance.nodeCount()
+                        + " nodes at once, not " + wanted + ": running " + colonies
+                        + " at a time (as --threads " + colonies + ")");
+        }
+        MultiStart starts = new MultiStart(settings, options.starts, colonies);
         multiStart = options.improve ? starts.improving(options.kicksPerStart()) : starts;
         deadline = options.timeLimit == null ? NO_DEADLINE
                  : commandStart + (long) Math.min(options.timeLimit * 1e9, Long.MAX_VALUE / 4);

@@ -29,8 +29,8 @@ import org.junit.jupiter.params.provider.CsvSource;
 
 /**
  * Control of a long run, through the jar in a JVM of its own: a time limit that bounds it, a
- * signal that keeps the best path, progress inside a start and the replay of the best start.
- * Times are generous bounds only: the machine is shared.
+ * signal that keeps the best path, progress inside a start, the replay of the best start, and
+ * the check of native memory. Times are generous bounds only: the machine is shared.
  */
 class LongRunCommandTest {
     private static final Pattern KICKS =
@@ -197,5 +197,45 @@ class LongRunCommandTest {
             }
         }
         throw new AssertionError("the command ended first: " + lines);
+    }
+
+    /**
+     * Under an address-space limit a little above what the JVM maps by itself: too little for
+     * one colony of 3000 nodes (about 243 MiB and its thread's reservations), then room for a
+     * few but not eight. The heap is never the problem here, so -Xmx is never advised.
+     */
+    @ParameterizedTest
+    @CsvSource({"250, 2", "1400, 0"})
+    void nativeMemoryIsCheckedBeforeTheColoniesRun(int mebibytesAboveTheJvm, int status)
+        throws IOException, InterruptedException {
+        assumeTrue(Files.exists(Path.of("/proc/self/status")), "no /proc");
+        Process probe = new ProcessBuilder(java("-cp", System.getProperty("java.class.path"),
+            VmSizeProbe.class.getName())).start();
+        long jvmKib = Long.parseLong(text(probe.getInputStream()).trim());
+        assertEquals(0, probe.waitFor());
+        List<String> command = new ArrayList<>(List.of("/bin/sh", "-c",
+            "ulimit -v " + (jvmKib + 1024L * mebibytesAboveTheJvm) + " && exec \"$@\"", "sh"));
+        command.addAll(kestro("--iterationCount", "1", "--starts", "8", "--threads", "8",
+                              euclidean(3000, 3).toString()));
+        Process process = new ProcessBuilder(command).start();
+        String out = text(process.getInputStream());
+        String err = text(process.getErrorStream());
+
+        assertEquals(status, process.waitFor(), err);
+        assertEquals(1, err.lines().count(), err);
+        assertFalse(err.contains("-Xmx"), err);
+        if (status == 0) {
+            Matcher warning = Pattern.compile("kestro: warning: native memory holds only ([1-7])"
+                + " colon(y|ies) of 3000 nodes at once, not 8: running \\1 at a time \\(as "
+                + "--threads \\1\\)\n").matcher(err);
+            assertTrue(warning.matches(), err);
+            assertTrue(out.contains("\nstarts: 8 starts ran, seeds 5489 to 5496, best seed "), out);
+        } else {
+            assertTrue(err.matches("kestro: not enough native memory for one colony of 3000 nodes"
+                + " and 20 ants: it needs about 243 MiB, and this process can use \\d+ MiB more"
+                + " under its address-space limit \\(ulimit -v\\); not even --threads 1 fits\n"),
+                err);
+            assertEquals("", out);
+        }
     }
 }
