@@ -281,11 +281,13 @@ public final class ColonySettings {
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0, or the library refuses the run (see {@link AntColonyJNI#findBestTour})
-     * @throws OutOfMemoryError if the colony does not fit into native memory, or the copy of
-     *     an asymmetric matrix into the heap
+     * @throws OutOfMemoryError if the colony does not fit into native memory (checked first
+     *     as for {@link MultiStart#coloniesAtOnce}), or the copy of an asymmetric matrix into
+     *     the heap
      */
     public OpenPath solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
+        NativeMemory.coloniesAtOnce(n, antCount, 1);
         return run(MatrixArguments.forLibrary(distances, n), n, seed);
     }
 
@@ -299,11 +301,13 @@ public final class ColonySettings {
      * @throws NullPointerException if {@code distances} or one of its rows is null
      * @throws IllegalArgumentException if there are no rows, a row's length differs from the
      *     number of rows, or the library refuses the run
-     * @throws OutOfMemoryError if the colony does not fit into native memory, or the rows do
-     *     not fit into one array of the heap
+     * @throws OutOfMemoryError if the colony does not fit into native memory (checked first
+     *     as for {@link MultiStart#coloniesAtOnce}), or the rows do not fit into one array of
+     *     the heap
      */
     public OpenPath solve(double[][] distances, long seed) {
         double[] cells = MatrixArguments.rowMajor(distances);
+        NativeMemory.coloniesAtOnce(distances.length, antCount, 1);
         return run(MatrixArguments.forLibraryInPlace(cells, distances.length), distances.length,
                 seed);
     }

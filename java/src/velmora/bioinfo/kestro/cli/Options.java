@@ -165,7 +165,7 @@ final class Options {
         appendIfChanged(line, "--eliteWeight", eliteWeight, defaults.eliteWeight);
         line.append("--seed ").append(seed);
         if (improve) {
-            line.append(" --kicks ").append(kicksDone);
+            line.append(kicksDone == 0 ? " --improve" : " --kicks " + kicksDone);
         }
         return line.toString();
     }
