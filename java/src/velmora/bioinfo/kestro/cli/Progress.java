@@ -17,6 +17,7 @@ import velmora.bioinfo.kestro.StartResult;
  */
 final class Progress {
     private static final long INTERVAL_NANOS = 1_000_000_000L;
+    private static final int TERMINAL_WIDTH = 79;
 
     private final PrintStream err;
     private final Options options;
@@ -45,6 +46,8 @@ final class Progress {
         String line = "kestro: " + (options.repeat > 1 ? "run " + call + " of " + options.repeat
                                                          + ", " : "") + state(view);
         if (terminal) {
+            // A line that wraps could not be overwritten: keep it within 80 columns.
+            line = line.substring(0, Math.min(line.length(), TERMINAL_WIDTH));
             String padding = " ".repeat(Math.max(0, statusWidth - line.length()));
             err.print("\r" + line + padding);
             err.flush();
@@ -92,30 +95,34 @@ final class Progress {
         err.println(line);
     }
 
-    /** Time, starts, kicks and the best length, e.g. "2.0 s, 1.0 s left: start 1, ..." */
+    /**
+     * Time, best length, kicks and starts, the most telling first, e.g. "2.0 s, 1.0 s left,
+     * best 22902985; start 1: 10929 of 1000000 kicks".
+     */
     private String state(MultiStartProgress view) {
-        String time = seconds(view.elapsed().toNanos()) + view.timeLeft()
-            .map(left -> ", " + seconds(left.toNanos()) + " left").orElse("");
-        StringBuilder state = new StringBuilder(time).append(": ");
-        if (view.starts() > 1) {
-            state.append(view.startsEnded()).append(" of ").append(view.starts())
-                .append(" starts ended; ");
-        }
-        List<StartProgress> inColony = view.running().stream().filter(StartProgress::inColony)
-            .toList();
+        StringBuilder state = new StringBuilder(seconds(view.elapsed().toNanos()));
+        view.timeLeft().ifPresent(left -> state.append(", ").append(seconds(left.toNanos()))
+            .append(" left"));
+        view.bestLength().ifPresent(length -> state.append(", best ")
+            .append(Numbers.format(length)));
         List<StartProgress> improving = view.running().stream()
             .filter(start -> !start.inColony()).toList();
-        if (!inColony.isEmpty()) {
-            state.append(inColony.size() == 1 ? "start " : "starts ").append(numbers(inColony))
-                .append(inColony.size() == 1 ? " in its colony; " : " in their colony; ");
-        }
+        List<StartProgress> inColony = view.running().stream().filter(StartProgress::inColony)
+            .toList();
         if (!improving.isEmpty()) {
-            state.append(improving.size() == 1 ? "start " : "starts ").append(numbers(improving))
-                .append(": ").append(kicksDone(improving, view.kicksPerStart())).append("; ");
+            state.append(improving.size() == 1 ? "; start " : "; starts ")
+                .append(numbers(improving)).append(": ")
+                .append(kicksDone(improving, view.kicksPerStart()));
         }
-        view.bestLength().ifPresent(length -> state.append("best so far ")
-            .append(Numbers.format(length)).append("; "));
-        return state.substring(0, state.length() - 2);
+        if (!inColony.isEmpty()) {
+            state.append(inColony.size() == 1 ? "; start " : "; starts ").append(numbers(inColony))
+                .append(inColony.size() == 1 ? " in its colony" : " in their colony");
+        }
+        if (view.starts() > 1) {
+            state.append("; ").append(view.startsEnded()).append(" of ").append(view.starts())
+                .append(" starts ended");
+        }
+        return state.toString();
     }
 
     private static String numbers(List<StartProgress> starts) {

@@ -151,7 +151,7 @@ class LongRunCommandTest {
 
         assertEquals(status, process.exitValue(), lines + "\n" + progress);
         assertTrue(progress.get(progress.size() - 1).matches(
-            "kestro: \\d+\\.\\d s: start 1: \\d+ of 1000000 kicks; best so far \\d+"), progress
+            "kestro: \\d+\\.\\d s, best \\d+; start 1: \\d+ of 1000000 kicks"), progress
             .toString());
         assertEquals("interrupted: the best path so far", lines.get(1));
         assertMeasured(lines);
