@@ -10,8 +10,9 @@ package velmora.bioinfo.kestro;
  * different objects may run at the same time on different threads. No lock is taken on the
  * object, so two simultaneous calls on one object may start from the same seed.
  *
- * <p>Loading this class loads the native library: from {@code java.library.path} when it is
- * there, otherwise from the copy packaged in the jar beside this class.
+ * <p>Loading this class loads the native library: the copy packaged in the jar beside this class
+ * for the running platform, or the one on {@code java.library.path} when the jar carries none
+ * for it or the system property {@code kestro.native.useLibraryPath} is {@code true}.
  */
 public class AntColonyJNI {
     static {
