@@ -144,7 +144,8 @@ class LongRunCommandTest {
         Path tour = folder.resolve("single-" + signal + ".tour");
         Process process = new ProcessBuilder(kestro("--progress", "--kicks", "1000000",
             "--tour", tour.toString(), thousand.toString())).start();
-        List<String> progress = readUntil(process, line -> line.contains(" kicks"));
+        List<String> progress =
+            readUntil(process, line -> line.matches(".*start 1: [1-9]\\d* of 1000000 kicks"));
         new ProcessBuilder("kill", "-" + signal, Long.toString(process.pid())).start().waitFor();
         List<String> lines = text(process.getInputStream()).lines().toList();
         assertTrue(process.waitFor(20, TimeUnit.SECONDS));
