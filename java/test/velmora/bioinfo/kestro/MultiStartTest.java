@@ -176,6 +176,9 @@ class MultiStartTest {
             assertEquals(new OpenPath(tour, length, colony.nextSeed()), start.path());
         }
         assertTrue(result.stoppedStarts().contains(result.best()));
+        StartResult best = result.best();
+        assertEquals(best.path(), new MultiStart(QUICK, 1, 1).improving(best.kicksDone())
+                .solve(PLANE, best.seed()).best().path(), "the same call replays the best");
     }
 
     @Test

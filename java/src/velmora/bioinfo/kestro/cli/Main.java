@@ -7,6 +7,7 @@ import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
+import java.util.concurrent.atomic.AtomicReference;
 
 /**
  * The jar's command: reads an instance, solves it through the native library and prints the
@@ -54,19 +55,36 @@ public final class Main {
             return USER_ERROR;
         }
         options.warnings().forEach(warning -> err.println("kestro: warning: " + warning));
+        AtomicReference<Runnable> onInterrupt = new AtomicReference<>(() -> err.println(
+            "kestro: interrupted while reading the instance: no path exists yet"));
+        io.onInterrupt().accept(() -> onInterrupt.get().run());
+        try {
+            return readAndSolve(options, io, out, svg, tour, commandStart, onInterrupt);
+        } finally {
+            onInterrupt.set(() -> { }); // the command has ended: its exit is no interruption
+        }
+    }
+
+    /** Reads the instance and solves it, pointing {@code onInterrupt} at what is running. */
+    private static int readAndSolve(Options options, CommandIo io, CheckedOutput out,
+                                    OutputFile svg, OutputFile tour, long commandStart,
+                                    AtomicReference<Runnable> onInterrupt) {
+        PrintStream err = io.err();
         Instance instance = read(options, io);
         if (instance == null) {
             return USER_ERROR;
         }
+        OutputFile drawing = svg;
         if (svg != null && !instance.hasCoordinates()) {
             err.println("kestro: warning: " + svg.describe(
                 ": not drawn, the file gives no node coordinates"));
-            svg = null;
+            drawing = null;
         }
         Report report = options.json ? new JsonReport(out, options.inputFile, instance, options)
                       : new TextReport(out, instance, options);
         Progress progress = new Progress(err, options, io.errIsTerminal(), commandStart);
-        RunLog log = new RunLog(report, out, err, instance, svg, tour, progress);
+        RunLog log = new RunLog(report, out, err, instance, drawing, tour, progress);
+        onInterrupt.set(() -> log.finish(true));
         SolverChain chain;
         try {
             chain = new SolverChain(instance, options, log, progress, commandStart, err);
@@ -74,7 +92,7 @@ public final class Main {
             err.println("kestro: " + tooLarge.getMessage() + "; not even --threads 1 fits");
             return USER_ERROR;
         }
-        io.onInterrupt().accept(() -> {
+        onInterrupt.set(() -> {
             chain.stop();
             log.finishInterrupted();
         });
