@@ -23,8 +23,8 @@ final class NativeMemory {
     /**
      * Bytes a colony allocates per cell of the n x n matrix: its trail and heuristic matrices
      * of doubles, the float copy of the choice matrix and its block summaries. Mirrors
-     * {@code colonyFootprintBytes} in solver/colony_footprint.h, beside the JNI entry of
-     * jni/; change both together.
+     * {@code colonyFootprintBytes} in solver/colony_footprint.h, the formula the native check
+     * of jni/find_best_tour.cpp uses; change both together.
      */
     static final double COLONY_BYTES_PER_CELL = 2 * 8.0 + 4.0 + 0.25;
     /** Bytes per ant and node in that formula, and per ant. */
