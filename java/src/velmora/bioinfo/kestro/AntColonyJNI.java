@@ -61,8 +61,9 @@ public class AntColonyJNI {
      * @param initialPheromone the value of every trail before the first iteration
      * @param randomMoveRate the chance that a move picks the next node uniformly at random
      * @param eliteWeight the weight of the extra deposit on the best path so far
-     * @param distances the n x n distance matrix, row-major (cell (i, j) at index i * n + j);
-     *     entries beyond n * n are ignored; never written
+     * @param distances the n x n distance matrix, row-major, read the other way round from the
+     *     rest of the API: the step from node a to node b costs {@code distances[b * n + a]}
+     *     (see {@link ColonySettings}); entries beyond n * n are ignored; never written
      * @param tour receives the path; its length is n, at least 1
      * @return the length of the best path found, or -1.0 when the call throws
      * @throws NoSuchFieldError if the object's class has no long field {@code seed}

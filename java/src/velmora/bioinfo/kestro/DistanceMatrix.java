@@ -2,7 +2,7 @@ package velmora.bioinfo.kestro;
 
 /**
  * The caller's n x n distance array read as step costs: a step from {@code from} to {@code to}
- * costs the cell in the row of the node reached and the column of the node left.
+ * costs the cell in row {@code from}, column {@code to}.
  */
 final class DistanceMatrix {
     /** Side of the square tiles the symmetry test compares, so that both reads stay in cache. */
@@ -21,10 +21,10 @@ final class DistanceMatrix {
     }
 
     double step(int from, int to) {
-        return cells[to * nodeCount + from];
+        return cells[from * nodeCount + to];
     }
 
-    /** The open path's length as the library measures it: its steps summed left to right. */
+    /** The open path's length: its steps summed left to right, from 0.0. */
     double measure(int[] path) {
         double sum = 0.0;
         for (int k = 1; k < nodeCount; k++) {

@@ -111,12 +111,12 @@ final class ExhaustiveLocalSearch {
         return measure(distances, pathOf(someCycle));
     }
 
-    /** The open path's length as the library measures it, its steps summed left to right. */
+    /** The open path's length, row = from: its steps summed left to right. */
     static double measure(double[] distances, int[] path) {
         int n = path.length;
         double sum = 0.0;
         for (int k = 1; k < n; k++) {
-            sum = sum + distances[path[k] * n + path[k - 1]];
+            sum = sum + distances[path[k - 1] * n + path[k]];
         }
         return sum;
     }

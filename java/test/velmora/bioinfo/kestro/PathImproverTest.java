@@ -28,7 +28,7 @@ class PathImproverTest {
         for (int from = 0; from < n; from++) {
             for (int to = 0; to < n; to++) {
                 boolean along = to == from + 1 || (symmetric && from == to + 1);
-                distances[to * n + from] = from == to ? 0 : along ? 1 : 10;
+                distances[from * n + to] = from == to ? 0 : along ? 1 : 10;
             }
         }
         return distances;
@@ -224,8 +224,11 @@ class PathImproverTest {
                 bad(IllegalArgumentException.class, "tour.length must be at least 1, got 0",
                         golden, 0, 0),
                 bad(IllegalArgumentException.class,
-                        "distances.length must be at least tour.length squared (49), got 36",
-                        golden, 7, 0),
+                        "distances.length must be tour.length squared (49), got 36", golden, 7,
+                        0),
+                bad(IllegalArgumentException.class,
+                        "distances.length must be tour.length squared (9), got 25",
+                        new double[25], 3, 0),
                 bad(IllegalArgumentException.class, "(4900000000), got 36", golden, 70000, 0),
                 bad(IllegalArgumentException.class, "rounds must not be negative, got -1",
                         golden, 6, -1),

@@ -1,14 +1,41 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.util.List;
+import velmora.bioinfo.kestro.StartResult;
+
 /**
- * One call of the chain (1-based {@code run}), which ran {@code startsRun} colonies from the seeds
- * {@code seed} to {@code seed + startsRun - 1}: the seed of the best of them, its path and the
- * seed left for the next call. {@code colonyLength} is the colony's own length before any
- * improvement, {@code length} that of {@code tour}.
+ * One call of the chain (1-based {@code run}) from the seed {@code seed}, whose starts used the
+ * seeds {@code seed} ... {@code seed + startsRun - 1}, modulo 2^32: its best start, the starts
+ * whose kicks a time limit or an interruption stopped (in start order), and the seed left for
+ * the next call by start 0's colony. {@code finished} is false for the call an interruption cut
+ * short; {@code startsRun} then counts the starts that had ended, and {@code nextSeed} is
+ * {@link #UNKNOWN_SEED} when start 0 had not.
  */
-record RunResult(int run, long seed, int startsRun, long bestSeed, int[] tour,
-                 double colonyLength, double length, long nextSeed) {
+record RunResult(int run, long seed, int startsRun, StartResult best, List<StartResult> stopped,
+                 long nextSeed, boolean finished) {
+    static final long UNKNOWN_SEED = -1;
+
+    RunResult {
+        stopped = List.copyOf(stopped);
+    }
+
+    int[] tour() {
+        return best.path().tour();
+    }
+
+    double length() {
+        return best.path().length();
+    }
+
+    double colonyLength() {
+        return best.colonyLength();
+    }
+
+    long bestSeed() {
+        return best.seed();
+    }
+
     long lastSeed() {
-        return seed + startsRun - 1;
+        return (seed + startsRun - 1) & 0xFFFFFFFFL;
     }
 }

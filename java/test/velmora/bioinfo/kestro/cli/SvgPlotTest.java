@@ -12,6 +12,8 @@ import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.IntStream;
 import org.junit.jupiter.api.Test;
+import velmora.bioinfo.kestro.OpenPath;
+import velmora.bioinfo.kestro.StartResult;
 
 /**
  * Node labels as a renderer draws them: each label's box is measured with the metrics of DejaVu
@@ -101,7 +103,8 @@ class SvgPlotTest {
         double[] north = points.stream().mapToDouble(p -> p[1]).toArray();
         Instance instance = new Instance("fixture", n, new double[n * n], east, north);
         int[] tour = IntStream.range(0, n).toArray();
-        return SvgPlot.render(instance, new RunResult(1, 5489, 1, 5489, tour, 1.0, 1.0, 1));
+        StartResult start = new StartResult(0, 5489, 1.0, new OpenPath(tour, 1.0, 1), 0, false);
+        return SvgPlot.render(instance, new RunResult(1, 5489, 1, start, List.of(), 1, true));
     }
 
     private static Map<Integer, Box> labels(String svg) {
