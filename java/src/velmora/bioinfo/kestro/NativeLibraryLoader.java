@@ -6,12 +6,17 @@ import java.io.InputStream;
 import java.net.URL;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
+import java.nio.file.DirectoryIteratorException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.FileSystemException;
-import java.nio.file.InvalidPathException;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.LinkOption;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.time.Duration;
+import java.time.Instant;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.regex.Pattern;
@@ -33,6 +38,10 @@ final class NativeLibraryLoader {
     /** The system property that, set to true, loads the library from java.library.path. */
     static final String LIBRARY_PATH_PROPERTY = "kestro.native.useLibraryPath";
     private static final String PLATFORM_INDEX = "native/platforms.txt";
+    /** The start of every extracted copy's file name. */
+    static final String COPY_PREFIX = "kestro-";
+    /** How old a copy left in the extraction folder must be before a load deletes it. */
+    static final Duration STALE_COPY_AGE = Duration.ofHours(1);
 
     private NativeLibraryLoader() {}
 
@@ -185,11 +194,12 @@ final class NativeLibraryLoader {
     /**
      * The copy goes to a new owner-only temporary file, deleted once loaded: the mapping stays.
      * A system that keeps a loaded library's file from being deleted (Windows) gets the file
-     * deleted at exit, when it can.
+     * deleted at exit, when it can; what stays behind there is swept by a later load.
      */
     private static void loadCopy(URL packaged, Path folder) throws IOException {
         String fileName = System.mapLibraryName(LIBRARY_NAME);
-        Path copy = Files.createTempFile(folder, "kestro-", "-" + fileName);
+        sweepStaleCopies(folder, fileName);
+        Path copy = Files.createTempFile(folder, COPY_PREFIX, "-" + fileName);
         boolean loaded = false;
         try {
             try (InputStream content = packaged.openStream()) {
@@ -216,6 +226,35 @@ final class NativeLibraryLoader {
                 throw inUse;
             }
             copy.toFile().deleteOnExit();
+        }
+    }
+
+    /**
+     * Deletes the copies that earlier loads left in {@code folder}: on Windows a loaded library
+     * cannot be deleted, not even at exit, so each JVM leaves its copy behind. Only copies older
+     * than {@link #STALE_COPY_AGE} go, so that one another JVM is about to load stays; a copy
+     * still in use, or another user's, refuses deletion and stays too.
+     */
+    static void sweepStaleCopies(Path folder, String fileName) {
+        Instant staleBefore = Instant.now().minus(STALE_COPY_AGE);
+        try (DirectoryStream<Path> copies =
+                Files.newDirectoryStream(folder, COPY_PREFIX + "*-" + fileName)) {
+            for (Path copy : copies) {
+                deleteIfOlder(copy, staleBefore);
+            }
+        } catch (IOException | DirectoryIteratorException unreadable) {
+            // A folder that cannot be listed fails the extraction itself, with its reason.
+        }
+    }
+
+    private static void deleteIfOlder(Path copy, Instant staleBefore) {
+        try {
+            if (Files.getLastModifiedTime(copy, LinkOption.NOFOLLOW_LINKS).toInstant()
+                    .isBefore(staleBefore)) {
+                Files.delete(copy);
+            }
+        } catch (IOException inUseOrNotOurs) {
+            // Left for a later sweep, or for its owner.
         }
     }
 

@@ -8,7 +8,9 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.time.Instant;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.Stream;
@@ -66,6 +68,30 @@ class NativeLibraryLoaderTest {
         try (Stream<Path> left = Files.list(fallback)) {
             assertEquals(0, left.count(), "the extracted copy is deleted once loaded");
         }
+    }
+
+    @Test
+    void loadingSweepsOnlyTheStaleCopiesOfEarlierLoads() throws Exception {
+        Path folder = Files.createDirectory(scratch.resolve("extracted"));
+        FileTime stale = FileTime.from(Instant.now().minus(NativeLibraryLoader.STALE_COPY_AGE)
+                .minusSeconds(60));
+        Path staleCopy = agedFile(folder.resolve("kestro-1-" + FILE_NAME), stale);
+        Path freshCopy = agedFile(folder.resolve("kestro-2-" + FILE_NAME), FileTime.from(Instant.now()));
+        Path otherFile = agedFile(folder.resolve("kestro-notes.txt"), stale);
+
+        Child child = loadInChildJvm("-Djava.io.tmpdir=" + folder);
+
+        assertEquals(new Child(0, SOLVED + "\n"), child);
+        try (Stream<Path> left = Files.list(folder)) {
+            assertEquals(List.of(freshCopy, otherFile), left.sorted().toList());
+        }
+        assertTrue(Files.notExists(staleCopy));
+    }
+
+    private static Path agedFile(Path file, FileTime modified) throws IOException {
+        Files.writeString(file, "left behind");
+        Files.setLastModifiedTime(file, modified);
+        return file;
     }
 
     @Test
