@@ -231,9 +231,12 @@ std::int32_t Ant::chooseNextWeightedOverAllNodes(const double* row, double roule
     return remaining[0];
 }
 
+double Ant::depositAmount() const {
+    return pathLength > 0.0 ? parameters->getDepositConstant() / pathLength : 0.0;
+}
+
 void Ant::depositPheromone(double* pheromone) const {
-    const double amount = pathLength > 0.0 ? parameters->getDepositConstant() / pathLength : 0.0;
-    depositOnPath(pheromone, path.data(), nodeCount, amount);
+    depositOnPath(pheromone, path.data(), nodeCount, depositAmount());
 }
 
 } // namespace kestro

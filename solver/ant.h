@@ -32,6 +32,11 @@ class Ant {
     std::vector<std::int32_t> getPath() const { return path; }
     void setPathLength(double length) { pathLength = length; }
     void depositPheromone(double* pheromone) const;
+    // What depositPheromone adds to each cell of the path: depositConstant / length, or 0 for a
+    // length not above 0.
+    double depositAmount() const;
+    // The n nodes of the path, without a copy.
+    const std::int32_t* pathNodes() const { return path.data(); }
 
     // The draws of one move: r0, then r1 when random moves are enabled and r0 is not greedy,
     // then the roulette draw of the chosen rule.

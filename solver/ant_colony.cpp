@@ -11,6 +11,7 @@
 #include "random.h"
 #include "row_shape.h"
 #include "selection_kernel.h"
+#include "symmetric_matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,6 @@ constexpr double zeroDistanceBase = 100000000.0;
 // From about this many nodes the float rows no longer fit the core's own caches, and the next
 // ant's row is fetched ahead.
 constexpr std::int32_t prefetchedNodeCount = 400;
-// Side of the square tiles in which the heuristic is filled and mirrored.
-constexpr std::int32_t fillTile = 32;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -80,16 +79,15 @@ double trailPower(double trail, std::int32_t exponent) {
 AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
     : parameters(checkedParameters(parameters)), distances(distances),
       random(std::make_unique<Random>(static_cast<std::uint32_t>(seed))),
-      nodeCount(parameters->getNodeCount()), antCount(0) {
-    pheromone = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
-    heuristic = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
+      nodeCount(parameters->getNodeCount()), antCount(0), rowScratch(nodeCount) {
+    pheromone = std::make_unique<SymmetricMatrix>(nodeCount, parameters->getInitialPheromone());
+    heuristic = std::make_unique<SymmetricMatrix>(nodeCount, 0.0);
     startWeights.resize(static_cast<std::size_t>(nodeCount));
     rowShapes.resize(static_cast<std::size_t>(nodeCount));
     choiceRows = std::make_unique<ChoiceRows>(nodeCount, fastestKernel());
     kernel = &selectionKernel(fastestKernel());
     selection = std::make_unique<CertifiedSelection>(choiceRows.get(), fastestKernel());
     exactRow.resize(static_cast<std::size_t>(nodeCount));
-    fillPheromone();
     fillHeuristic();
     createAnts();
 }
@@ -98,40 +96,32 @@ AntColony::~AntColony() = default;
 
 std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
 
-void AntColony::fillPheromone() {
-    const double initial = parameters->getInitialPheromone();
-    std::fill(pheromone->data(), pheromone->data() + cellCount(nodeCount), initial);
-}
-
-// Only the upper triangle of the distances is read; each pair's value is mirrored. The pairs are
-// taken in square tiles, so that the mirrored cells written stay in cache.
+// Only the upper triangle of the distances is read, one pair at a time and one power each, tile
+// by tile in the order the tiles are stored.
 void AntColony::fillHeuristic() {
     const double beta = parameters->getBeta();
-    double* h = heuristic->data();
-    for (std::int32_t rowTile = 0; rowTile < nodeCount; rowTile += fillTile) {
-        const std::int32_t rowEnd = std::min(rowTile + fillTile, nodeCount);
-        for (std::int32_t columnTile = rowTile; columnTile < nodeCount; columnTile += fillTile) {
-            const std::int32_t columnEnd = std::min(columnTile + fillTile, nodeCount);
-            for (std::int32_t i = rowTile; i < rowEnd; ++i) {
-                for (std::int32_t j = std::max(columnTile, i + 1); j < columnEnd; ++j) {
-                    const double d = distances[cellIndex(i, j, nodeCount)];
-                    const double value =
+    const std::size_t side = SymmetricMatrix::tileSize;
+    const auto n = static_cast<std::size_t>(nodeCount);
+    for (std::size_t rowBlock = 0; rowBlock < heuristic->blockCount(); ++rowBlock) {
+        for (std::size_t columnBlock = rowBlock; columnBlock < heuristic->blockCount();
+             ++columnBlock) {
+            double* tile = heuristic->tile(heuristic->tileIndex(rowBlock, columnBlock));
+            const std::size_t rowEnd = std::min(n, (rowBlock + 1) * side);
+            const std::size_t columnEnd = std::min(n, (columnBlock + 1) * side);
+            for (std::size_t i = rowBlock * side; i < rowEnd; ++i) {
+                for (std::size_t j = std::max(columnBlock * side, i + 1); j < columnEnd; ++j) {
+                    const double d = distances[i * n + j];
+                    tile[(i % side) * side + j % side] =
                         d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
-                    h[cellIndex(i, j, nodeCount)] = value;
-                    h[cellIndex(j, i, nodeCount)] = value;
                 }
             }
         }
     }
 }
 
-std::vector<double> AntColony::getPheromone() const {
-    return std::vector<double>(pheromone->data(), pheromone->data() + cellCount(nodeCount));
-}
+std::vector<double> AntColony::getPheromone() const { return pheromone->full(); }
 
-std::vector<double> AntColony::getHeuristic() const {
-    return std::vector<double>(heuristic->data(), heuristic->data() + cellCount(nodeCount));
-}
+std::vector<double> AntColony::getHeuristic() const { return heuristic->full(); }
 
 void AntColony::createAnts() {
     antCount = parameters->getAntCount();
@@ -147,7 +137,8 @@ void AntColony::computeChoiceInfo() {
     choiceExponent = trailExponent(parameters->getAlpha());
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         double largest = 0.0;
-        const RowShape shape = exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
+        const RowShape shape =
+            exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, largest);
         rowShapes[static_cast<std::size_t>(i)] = shape;
         startWeights[static_cast<std::size_t>(i)] = exactRow[static_cast<std::size_t>(i)];
         choiceRows->store(i, exactRow.data(), shape, largest);
@@ -156,10 +147,11 @@ void AntColony::computeChoiceInfo() {
 
 std::vector<double> AntColony::getChoiceInfo() const {
     std::vector<double> choices(cellCount(nodeCount));
+    ExactRowScratch scratch(nodeCount);
     const std::int32_t exponent = trailExponent(parameters->getAlpha());
     double largest = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount), largest);
+        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount), scratch, largest);
     }
     return choices;
 }
@@ -172,9 +164,11 @@ std::vector<double> AntColony::getChoiceInfo() const {
 // per cell. Returns the row's shape; largest receives its largest value off the diagonal, whose
 // heuristic of 0 keeps the diagonal cell out of it until the cell is overwritten.
 RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
-                                   double& largest) const {
-    const double* trails = pheromone->data() + cellIndex(i, 0, nodeCount);
-    const double* heuristics = heuristic->data() + cellIndex(i, 0, nodeCount);
+                                   ExactRowScratch& scratch, double& largest) const {
+    double* trails = scratch.trails.data();
+    double* heuristics = scratch.heuristics.data();
+    pheromone->copyRow(i, trails);
+    heuristic->copyRow(i, heuristics);
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     const double diagonal = trailPower(trails[i], exponent);
     if (exponent == 0 || exponent == 1) {
@@ -199,7 +193,7 @@ RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double
 }
 
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
-    const std::size_t cell = cellIndex(i, j, nodeCount);
+    const std::size_t cell = pheromone->position(i, j);
     return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
 }
 
@@ -307,18 +301,18 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
         }
     }
     double largest = 0.0;
-    exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
+    exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, largest);
     ant.completeMove(draw, exactRow.data(), shape);
 }
 
 void AntColony::updatePheromone() {
     const double persistence = parameters->getTrailPersistence();
     double* trails = pheromone->data();
-    for (std::size_t k = 0; k < cellCount(nodeCount); ++k) {
+    for (std::size_t k = 0; k < pheromone->tileCount() * SymmetricMatrix::tileCells; ++k) {
         trails[k] = trails[k] * persistence;
     }
     for (const std::unique_ptr<Ant>& ant : ants) {
-        ant->depositPheromone(pheromone->data());
+        depositOnPath(*pheromone, ant->pathNodes(), nodeCount, ant->depositAmount());
     }
     depositElite();
 }
@@ -336,7 +330,7 @@ void AntColony::depositElite() {
     }
     const double length = bestTour.getLength();
     const double amount = length > 0.0 ? parameters->getDepositConstant() / length : 0.0;
-    depositOnPath(pheromone->data(), path.data(), nodeCount, amount * weight);
+    depositOnPath(*pheromone, path.data(), nodeCount, amount * weight);
 }
 
 } // namespace kestro

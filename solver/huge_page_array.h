@@ -9,17 +9,17 @@
 
 namespace kestro {
 
-// A zero-filled array of count trivially copyable values. An array of at least 2 MiB gets its
+// An array of count trivially copyable values, each set to the given one (zero by default). An array of at least 2 MiB gets its
 // own 2 MiB-aligned block, which on Linux is offered to transparent huge pages before it is
 // first touched: that cuts page faults when it is filled and TLB misses in scans over many rows.
 // Smaller arrays are only aligned to a cache line.
 template <typename T> class HugePageArray {
   public:
-    explicit HugePageArray(std::size_t count)
+    explicit HugePageArray(std::size_t count, T value = T())
         : alignment(count * sizeof(T) >= hugePage ? hugePage : cacheLine),
           data_(allocate(count, alignment)) {
         for (std::size_t k = 0; k < count; ++k) {
-            data_[k] = T();
+            data_[k] = value;
         }
     }
     ~HugePageArray() { ::operator delete(data_, std::align_val_t{alignment}); }

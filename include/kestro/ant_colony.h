@@ -13,13 +13,13 @@ namespace kestro {
 // Internal types, complete only inside the solver; the colony's constructor and destructor are
 // defined there, so this header is all a user of the installed library needs.
 class Ant;
-template <typename T> class HugePageArray;
 class CertifiedSelection;
 class ChoiceRows;
 class Random;
 class RowShape;
 struct MoveDraw;
 struct SelectionKernel;
+class SymmetricMatrix;
 
 // One solve: the trail, heuristic and choice matrices over a borrowed distance matrix, the
 // colony's generator and its ants. The settings and the distances must outlive the colony.
@@ -52,11 +52,17 @@ class AntColony {
     void setBestTour(const TourInfo& tour) { bestTour = tour; }
 
   private:
-    void fillPheromone();
     void fillHeuristic();
     void createAnts();
+    // Room for one row of trails and one of heuristics.
+    struct ExactRowScratch {
+        explicit ExactRowScratch(std::int32_t n)
+            : trails(static_cast<std::size_t>(n)), heuristics(static_cast<std::size_t>(n)) {}
+        std::vector<double> trails;
+        std::vector<double> heuristics;
+    };
     RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
-                            double& largest) const;
+                            ExactRowScratch& scratch, double& largest) const;
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
     void moveAnt(Ant& ant, const MoveDraw& draw);
@@ -65,8 +71,9 @@ class AntColony {
     const ColonyParameters* parameters;
     const double* distances;
     std::unique_ptr<Random> random;
-    std::unique_ptr<HugePageArray<double>> pheromone;
-    std::unique_ptr<HugePageArray<double>> heuristic;
+    // Both symmetric, so stored once.
+    std::unique_ptr<SymmetricMatrix> pheromone;
+    std::unique_ptr<SymmetricMatrix> heuristic;
     std::vector<std::unique_ptr<Ant>> ants;
     std::int32_t nodeCount;
     std::int32_t antCount;
@@ -81,9 +88,11 @@ class AntColony {
     std::unique_ptr<CertifiedSelection> selection;
     // The vector loops this machine runs, for the choice values too.
     const SelectionKernel* kernel = nullptr;
-    // Scratch, sized once: every ant's draws of one pass, and one row of exact choice values.
+    // Scratch, sized once: every ant's draws of one pass, one row of exact choice values and the
+    // trails and heuristics it is computed from.
     std::vector<MoveDraw> passDraws;
     std::vector<double> exactRow;
+    ExactRowScratch rowScratch;
 };
 
 } // namespace kestro
