@@ -2,16 +2,16 @@
 
 #include "ant.h"
 #include "certified_selection.h"
+#include "choice_pass.h"
 #include "choice_rows.h"
-#include "huge_page_array.h"
 #include "matrix_index.h"
 #include "move_draw.h"
-#include "opaque_pow.h"
-#include "path_deposit.h"
 #include "random.h"
 #include "row_shape.h"
 #include "selection_kernel.h"
 #include "symmetric_matrix.h"
+#include "trail_power.h"
+#include "trail_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,18 +60,13 @@ std::int32_t trailExponent(double alpha) {
     return static_cast<std::int32_t>(alpha);
 }
 
-// pow(trail, exponent). pow(x, 1) is x and pow(x, 0) is 1 for every x but a NaN, whose result
-// bits are left to pow, so those two need no call.
-double trailPower(double trail, std::int32_t exponent) {
-    if (!std::isnan(trail)) {
-        if (exponent == 1) {
-            return trail;
-        }
-        if (exponent == 0) {
-            return 1.0;
-        }
+// The power of two that would bring a row whose largest value is the guess to 2^40, in the
+// middle of the float rows' range; 1 for a guess that is not a positive finite number.
+double guessedScale(double guess) {
+    if (!(guess > 0.0 && guess <= std::numeric_limits<double>::max())) {
+        return 1.0;
     }
-    return opaquePow(trail, static_cast<double>(exponent));
+    return std::ldexp(1.0, std::clamp(40 - std::ilogb(guess), -1000, 1000));
 }
 
 } // namespace
@@ -79,17 +74,23 @@ double trailPower(double trail, std::int32_t exponent) {
 AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
     : parameters(checkedParameters(parameters)), distances(distances),
       random(std::make_unique<Random>(static_cast<std::uint32_t>(seed))),
-      nodeCount(parameters->getNodeCount()), antCount(0), rowScratch(nodeCount) {
-    pheromone = std::make_unique<SymmetricMatrix>(nodeCount, parameters->getInitialPheromone());
+      nodeCount(parameters->getNodeCount()), antCount(0),
+      initialTrail(parameters->getInitialPheromone()), rowScratch(nodeCount) {
+    const auto n = static_cast<std::size_t>(nodeCount);
+    pheromone = std::make_unique<SymmetricMatrix>(nodeCount, initialTrail);
     heuristic = std::make_unique<SymmetricMatrix>(nodeCount, 0.0);
-    startWeights.resize(static_cast<std::size_t>(nodeCount));
-    rowShapes.resize(static_cast<std::size_t>(nodeCount));
+    startWeights.resize(n);
+    rowShapes.resize(n);
+    rowLargest.resize(n);
+    rowScales.resize(n);
     choiceRows = std::make_unique<ChoiceRows>(nodeCount, fastestKernel());
     kernel = &selectionKernel(fastestKernel());
     selection = std::make_unique<CertifiedSelection>(choiceRows.get(), fastestKernel());
-    exactRow.resize(static_cast<std::size_t>(nodeCount));
+    choicePass = std::make_unique<ChoicePass>(nodeCount, fastestKernel());
+    exactRow.resize(n);
     fillHeuristic();
     createAnts();
+    trailUpdate = std::make_unique<TrailUpdate>(*pheromone, antCount);
 }
 
 AntColony::~AntColony() = default;
@@ -97,7 +98,7 @@ AntColony::~AntColony() = default;
 std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
 
 // Only the upper triangle of the distances is read, one pair at a time and one power each, tile
-// by tile in the order the tiles are stored.
+// by tile in the order the tiles are stored. Notes each row's largest heuristic.
 void AntColony::fillHeuristic() {
     const double beta = parameters->getBeta();
     const std::size_t side = SymmetricMatrix::tileSize;
@@ -111,15 +112,23 @@ void AntColony::fillHeuristic() {
             for (std::size_t i = rowBlock * side; i < rowEnd; ++i) {
                 for (std::size_t j = std::max(columnBlock * side, i + 1); j < columnEnd; ++j) {
                     const double d = distances[i * n + j];
-                    tile[(i % side) * side + j % side] =
+                    const double h =
                         d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
+                    tile[(i % side) * side + j % side] = h;
+                    rowLargest[i] = h > rowLargest[i] ? h : rowLargest[i];
+                    rowLargest[j] = h > rowLargest[j] ? h : rowLargest[j];
                 }
             }
         }
     }
 }
 
-std::vector<double> AntColony::getPheromone() const { return pheromone->full(); }
+// The trails with any update that no pass has taken yet.
+std::vector<double> AntColony::getPheromone() const {
+    std::vector<double> trails = pheromone->full();
+    trailUpdate->applyTo(trails);
+    return trails;
+}
 
 std::vector<double> AntColony::getHeuristic() const { return heuristic->full(); }
 
@@ -132,28 +141,60 @@ void AntColony::createAnts() {
     passDraws.resize(ants.size());
 }
 
-// Row by row: the exact choice values, their shape, the start weight and the float copy.
+// One pass over the tiles takes the pending trail update and writes the float rows, each scaled
+// by a guess from its largest value of the previous iteration (the first time, from the trail
+// every cell starts with and the row's largest heuristic). Each row is then finished from what
+// its floats show, or, when they do not show a certifiable row (a guess that does not fit, a
+// value that may be negative or is not finite, an odd start weight) or the pass's products do
+// not stand for the row, stored from its exact values, which decide.
 void AntColony::computeChoiceInfo() {
     choiceExponent = trailExponent(parameters->getAlpha());
+    const double firstFactor = choicesComputed ? 1.0 : trailPower(initialTrail, choiceExponent);
+    for (std::size_t i = 0; i < rowScales.size(); ++i) {
+        rowScales[i] = guessedScale(firstFactor * rowLargest[i]);
+    }
+    trailUpdate->groupByTile();
+    choicePass->run(*pheromone, *heuristic, *trailUpdate, choiceExponent, rowScales.data(),
+                    *choiceRows);
+    trailUpdate->clear();
+    choicesComputed = true;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        double largest = 0.0;
-        const RowShape shape =
-            exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, largest);
-        rowShapes[static_cast<std::size_t>(i)] = shape;
-        startWeights[static_cast<std::size_t>(i)] = exactRow[static_cast<std::size_t>(i)];
-        choiceRows->store(i, exactRow.data(), shape, largest);
+        const auto k = static_cast<std::size_t>(i);
+        startWeights[k] = trailPower(pheromone->at(i, i), choiceExponent);
+        rowShapes[k] = RowShape().with(startWeights[k]);
+        if (!rowShapes[k].allNonNegative() || choicePass->hasNanTrail(i) ||
+            !choiceRows->finish(i, choicePass->hasSign(i), rowScales[k], rowLargest[k])) {
+            storeExactRow(i);
+        }
     }
 }
 
+void AntColony::storeExactRow(std::int32_t i) {
+    const auto k = static_cast<std::size_t>(i);
+    rowShapes[k] = exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, rowLargest[k]);
+    choiceRows->store(i, exactRow.data(), rowShapes[k], rowLargest[k]);
+}
+
+// The choice matrix of the trails with any pending update.
 std::vector<double> AntColony::getChoiceInfo() const {
+    const std::vector<double> trails = getPheromone();
+    const std::vector<double> heuristics = heuristic->full();
     std::vector<double> choices(cellCount(nodeCount));
-    ExactRowScratch scratch(nodeCount);
     const std::int32_t exponent = trailExponent(parameters->getAlpha());
     double largest = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount), scratch, largest);
+        const std::size_t first = cellIndex(i, 0, nodeCount);
+        choiceRow(i, exponent, trails.data() + first, heuristics.data() + first,
+                  choices.data() + first, largest);
     }
     return choices;
+}
+
+RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
+                                   ExactRowScratch& scratch, double& largest) const {
+    pheromone->copyRow(i, scratch.trails.data());
+    heuristic->copyRow(i, scratch.heuristics.data());
+    return choiceRow(i, exponent, scratch.trails.data(), scratch.heuristics.data(), row, largest);
 }
 
 // Row i of the choice matrix: pow(trail, exponent) * heuristic off the diagonal and
@@ -163,12 +204,8 @@ std::vector<double> AntColony::getChoiceInfo() const {
 // trail is NaN (pow of a signalling NaN to the power 0 is NaN), so those rows take one product
 // per cell. Returns the row's shape; largest receives its largest value off the diagonal, whose
 // heuristic of 0 keeps the diagonal cell out of it until the cell is overwritten.
-RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
-                                   ExactRowScratch& scratch, double& largest) const {
-    double* trails = scratch.trails.data();
-    double* heuristics = scratch.heuristics.data();
-    pheromone->copyRow(i, trails);
-    heuristic->copyRow(i, heuristics);
+RowShape AntColony::choiceRow(std::int32_t i, std::int32_t exponent, const double* trails,
+                              const double* heuristics, double* row, double& largest) const {
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     const double diagonal = trailPower(trails[i], exponent);
     if (exponent == 0 || exponent == 1) {
@@ -305,14 +342,16 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
     ant.completeMove(draw, exactRow.data(), shape);
 }
 
+// Recorded for the next pass over the trails; an earlier update that no pass has taken is
+// applied first.
 void AntColony::updatePheromone() {
-    const double persistence = parameters->getTrailPersistence();
-    double* trails = pheromone->data();
-    for (std::size_t k = 0; k < pheromone->tileCount() * SymmetricMatrix::tileCells; ++k) {
-        trails[k] = trails[k] * persistence;
+    if (trailUpdate->pending()) {
+        trailUpdate->applyTo(*pheromone);
+        trailUpdate->clear();
     }
+    trailUpdate->scaleAll(parameters->getTrailPersistence());
     for (const std::unique_ptr<Ant>& ant : ants) {
-        depositOnPath(*pheromone, ant->pathNodes(), nodeCount, ant->depositAmount());
+        trailUpdate->depositOnPath(ant->pathNodes(), nodeCount, ant->depositAmount());
     }
     depositElite();
 }
@@ -330,7 +369,7 @@ void AntColony::depositElite() {
     }
     const double length = bestTour.getLength();
     const double amount = length > 0.0 ? parameters->getDepositConstant() / length : 0.0;
-    depositOnPath(*pheromone, path.data(), nodeCount, amount * weight);
+    trailUpdate->depositOnPath(path.data(), nodeCount, amount * weight);
 }
 
 } // namespace kestro

@@ -17,12 +17,20 @@
 //
 // Float copy. y_k = float(fl(x_k 2^s)): the double product is exact unless it is subnormal
 // (error <= 2^-1075), the float conversion is within u_f |v| + 2^-150, so
-// |y_k - X_k| <= u_f X_k + 2^-149. No y overflows: every X_k < 2^100.
+// |y_k - X_k| <= u_f X_k + 2^-149. The scale is any power of two that puts the row's largest
+// float into [2^-20, 2^100) (store() takes [2^99, 2^100); the pass over the tiles guesses the
+// scale from the previous iteration, and a row whose largest float misses the range is stored
+// again): no y overflows, since every X_k < 2^100, and nothing below depends on which scale it
+// is beyond s <= 900 and the row's total being at least 2^-20. A row is certified only when
+// every x_k is finite and not negative; a pass shows it by its floats: the sign of a value
+// survives into its float (a negative value that underflows gives -0.0, sign set), a NaN or an
+// infinity makes its block sum not finite, and a finite value whose float overflows does too.
 //
 // Approximate sums. The kernels add masked y's (masked: exactly 0 for a placed node) with at most
-// 8 float additions on any path (block sums) and then at most 2N double additions, in any order
-// and any grouping; FMA is never used, and would change nothing since a bound covers any
-// order. For non-negative terms every such computed sum A of a set of y's satisfies
+// 8 float additions on any path (block sums: eight float lanes over a block's rows, or eight
+// consecutive floats of a block's transposed columns, widened and then added in double) and then
+// at most 2N double additions, in any order and any grouping; FMA is never used, and would
+// change nothing since a bound covers any order. For non-negative terms every such computed sum A of a set of y's satisfies
 // |A - sum y| <= (g_f(8) + 2 g(2N)) sum y, so with the float error
 // |A - sum X| <= (u_f + g_f(8) + 2 g(2N) + small) sum X + N 2^-148 <= 0.57 * 2^-20 sum X + 2^-128.
 //
@@ -39,8 +47,8 @@
 //   S 2^s      in [S~ - D, W + D];
 //   t 2^s      in [t_lo, t_hi],   t_lo = r (S~ - D) - D,  t_hi = r (W + D) + D,
 // because r < 1, u r S 2^s <= u W (1 + 2^-19) and 2^-1075 2^s <= 2^-175 (s <= 900, since every
-// certified row's maximum is at least 2^-800). Every term the bounds need adds up to at most
-// 0.58 * 2^-20 W + 2^-127; D leaves more than 2^-21 W + 2^-91 beyond that for the rounding of
+// certified row's maximum is at least 2^-800 and its largest float below 2^100). Every term the
+// bounds need adds up to at most 0.58 * 2^-20 W + 2^-127; D leaves more than 2^-21 W + 2^-91 beyond that for the rounding of
 // the few double operations that compute t_lo, t_hi and the two tests below (each within a few
 // u of W), and for L being itself a computed sum of bounds (within g(N) L of the exact one).
 // So, for a candidate node j whose predecessor has the approximate total A(j-1) (the total
@@ -50,8 +58,8 @@
 // and since P never decreases, j is the literal pick. The candidate is found by comparing the
 // approximate totals with r S~; when the certificate fails with blocks unread, the unread blocks
 // are read too and the move is tried once more over every block (L = 0), and otherwise it is
-// refused. A row whose values
-// are too small against 2^-90 simply fails the certificate.
+// refused. A move whose unvisited values are too small against 2^-90 simply fails the
+// certificate.
 //
 // Greedy. Rounding to double and to float is monotone, so y_a < y_b implies x_a < x_b: the
 // first largest unvisited x is among the unvisited nodes whose y equals the largest unvisited

@@ -7,8 +7,11 @@
 namespace kestro {
 
 namespace {
-// The scaled row maximum lies in [2^99, 2^100).
+// store() brings the row maximum into [2^99, 2^100); any scale that brings it into
+// [2^-20, 2^100) will do.
 constexpr int scaledTopExponent = 99;
+constexpr double smallestScaledMaximum = 0x1p-20;
+constexpr double scaledMaximumLimit = 0x1p100;
 constexpr double smallestCertifiedMaximum = 0x1p-800;
 constexpr double largestCertifiedMaximum = 0x1p900;
 // A block is light, and may be left unread by a weighted move, when its bound is at most this
@@ -39,29 +42,54 @@ ChoiceRows::ChoiceRows(std::int32_t n, KernelKind kind)
     std::iota(everyBlock.begin(), everyBlock.end(), 0u);
 }
 
+bool ChoiceRows::certifiableLargest(double largest) const {
+    return largest >= smallestCertifiedMaximum && largest <= largestCertifiedMaximum &&
+           nodeCount <= maxCertifiedNodes;
+}
+
 void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape, double largest) {
     const std::size_t diagonal = static_cast<std::size_t>(i);
-    const bool inRange = shape.allNonNegative() && largest >= smallestCertifiedMaximum &&
-                         largest <= largestCertifiedMaximum;
-    if (!inRange || nodeCount > maxCertifiedNodes) {
+    if (!shape.allNonNegative() || !certifiableLargest(largest)) {
         summaries[diagonal].scale = 0.0;
         return;
     }
     const double scale = std::ldexp(1.0, scaledTopExponent - std::ilogb(largest));
-    summaries[diagonal].scale = scale;
-    float* scaled = values.data() + offset(i, rowLength);
+    float* scaled = rowToWrite(i);
     for (std::size_t j = 0; j < static_cast<std::size_t>(nodeCount); ++j) {
         scaled[j] = static_cast<float>(exact[j] * scale);
     }
     scaled[diagonal] = 0.0f;
+    kernel->rowSummary(scaled, blocks, maximaToWrite(i), sumsToWrite(i));
+    summaries[diagonal].scale = scale;
     summarize(i);
 }
 
+bool ChoiceRows::finish(std::int32_t i, bool signSet, double scale, double& largest) {
+    Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
+    rowSummary.scale = 0.0;
+    const float* blockMax = maxima.data() + offset(i, blocks);
+    const double* blockSums = bounds.data() + offset(i, blocks);
+    float top = 0.0f;
+    bool finite = true;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        top = std::max(top, blockMax[b]);
+        finite = finite && std::isfinite(blockSums[b]);
+    }
+    const double unscaled = static_cast<double>(top) / scale;
+    if (signSet || !finite || !(top >= smallestScaledMaximum && top < scaledMaximumLimit) ||
+        !certifiableLargest(unscaled)) {
+        return false;
+    }
+    largest = unscaled;
+    rowSummary.scale = scale;
+    summarize(i);
+    return true;
+}
+
+// From the block sums to their bounds, the row's total, its top block and its heavy blocks.
 void ChoiceRows::summarize(std::int32_t i) {
-    const float* scaled = row(i);
     float* blockMax = maxima.data() + offset(i, blocks);
     double* blockBounds = bounds.data() + offset(i, blocks);
-    kernel->rowSummary(scaled, blocks, blockMax, blockBounds);
     double total = 0.0;
     std::uint32_t top = 0;
     for (std::size_t b = 0; b < blocks; ++b) {

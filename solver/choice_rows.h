@@ -17,10 +17,12 @@ namespace kestro {
 //
 // Row i holds y_j = float(x_j * 2^s_i) for its exact choice values x_j, 0 in the diagonal cell
 // (the node an ant stands on is always placed) and 0 in the padding up to a whole block. The
-// power of two 2^s_i brings the row's largest value into [2^99, 2^100), so that even values
-// many orders of magnitude below it keep float precision and no sum of a row overflows. A row
-// with a negative or non-finite value, with no value above zero, or whose largest value lies
-// outside [2^-800, 2^900] is not certifiable: its moves take the exact path.
+// power of two 2^s_i brings the row's largest value into [2^-20, 2^100), so that even values
+// many orders of magnitude below it keep float precision and no sum of a row overflows; store()
+// puts it into [2^99, 2^100), a pass over the tiles guesses it from the previous iteration and
+// finish() checks the guess. A row with a negative or non-finite value, with no value above
+// zero, or whose largest value lies outside [2^-800, 2^900] is not certifiable: its moves take
+// the exact path.
 class ChoiceRows {
   public:
     static constexpr std::size_t blockSize = 64;
@@ -36,12 +38,25 @@ class ChoiceRows {
     // their largest value off the diagonal.
     void store(std::int32_t i, const double* exact, RowShape shape, double largest);
 
+    // Where a pass writes row i itself: its floats, the largest float of each block and the sum
+    // of each block's floats (at most eight float additions on any path, then double).
+    float* rowToWrite(std::int32_t i) { return values.data() + offset(i, rowLength); }
+    float* maximaToWrite(std::int32_t i) { return maxima.data() + offset(i, blocks); }
+    double* sumsToWrite(std::int32_t i) { return bounds.data() + offset(i, blocks); }
+    // Completes row i as a pass wrote it with the scale 2^s_i, when the floats show a row of
+    // finite, non-negative values (signSet false: no float of the row has its sign bit set;
+    // and every block sum finite) whose largest float lies in [2^-20, 2^100) and stands for a
+    // largest value in [2^-800, 2^900]; largest then receives that value, as far as the largest
+    // float tells it. Otherwise returns false and leaves the row to the caller's store(), which
+    // decides from the exact values.
+    bool finish(std::int32_t i, bool signSet, double scale, double& largest);
+
     bool certifiable(std::int32_t i) const { return summary(i).scale != 0.0; }
     std::size_t stride() const { return rowLength; }
     std::size_t blockCount() const { return blocks; }
     const float* row(std::int32_t i) const { return values.data() + offset(i, rowLength); }
     // The largest y of each block, and an upper bound of the exact scaled sum x_j * 2^s_i of
-    // each block.
+    // each block (once the row is finished).
     const float* blockMaxima(std::int32_t i) const { return maxima.data() + offset(i, blocks); }
     const double* blockBounds(std::int32_t i) const { return bounds.data() + offset(i, blocks); }
     // The block of the row's largest y.
@@ -68,6 +83,7 @@ class ChoiceRows {
     static std::size_t offset(std::int32_t i, std::size_t length) {
         return static_cast<std::size_t>(i) * length;
     }
+    bool certifiableLargest(double largest) const;
     void summarize(std::int32_t i);
 
     std::int32_t nodeCount;

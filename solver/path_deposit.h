@@ -1,7 +1,6 @@
 #pragma once
 
 #include "matrix_index.h"
-#include "symmetric_matrix.h"
 
 #include <cstdint>
 
@@ -16,17 +15,6 @@ inline void depositOnPath(double* matrix, const std::int32_t* path, std::int32_t
     }
     matrix[cellIndex(path[0], path[0], n)] += amount;
     matrix[cellIndex(path[n - 1], path[n - 1], n)] += amount;
-}
-
-// The same deposit on a symmetric matrix: both cells of an edge are its one stored cell, which
-// receives the amount once.
-inline void depositOnPath(SymmetricMatrix& matrix, const std::int32_t* path, std::int32_t n,
-                          double amount) {
-    for (std::int32_t k = 1; k < n; ++k) {
-        matrix.at(path[k - 1], path[k]) += amount;
-    }
-    matrix.at(path[0], path[0]) += amount;
-    matrix.at(path[n - 1], path[n - 1]) += amount;
 }
 
 } // namespace kestro

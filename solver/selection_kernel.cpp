@@ -4,6 +4,7 @@
 #include "float_bits.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -108,9 +109,84 @@ ProductRowScan portableProductRow(const double* trails, const double* heuristics
     return ProductRowScan{nanTrail != 0, nonFinite != 0, negative != 0, largest};
 }
 
-constexpr SelectionKernel portableKernel{portableBlockSums,  portableBlockMaximum,
-                                         portableGroupSums,  portableRowSummary,
-                                         portableProductRow, portableMatches};
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// One target row from the 64 values at values, values + step, ...: their floats, the block's
+// largest float and its sum (eight float lanes, as portableRowSummary adds them), and the bits
+// of its floats ORed into signs.
+void portableTargetRow(const double* values, std::size_t step, double scale, float* out,
+                       float& maximum, double& sum, std::uint32_t& signs) {
+    float lanes[groupSize] = {};
+    float max = 0.0f;
+    std::uint32_t bits = 0;
+    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+        for (std::size_t l = 0; l < groupSize; ++l) {
+            const std::size_t k = g * groupSize + l;
+            const auto y = static_cast<float>(values[k * step] * scale);
+            out[k] = y;
+            lanes[l] = lanes[l] + y;
+            max = std::max(max, y);
+            bits |= bitsOf(y);
+        }
+    }
+    double total = 0.0;
+    for (float lane : lanes) {
+        total = total + static_cast<double>(lane);
+    }
+    maximum = max;
+    sum = total;
+    signs |= bits;
+}
+
+void portableTargetRows(const double* tile, std::size_t rowStep, std::size_t step,
+                        const TileTarget& target) {
+    for (std::size_t r = 0; r < target.count; ++r) {
+        const std::size_t summary = r * target.summaryStride;
+        portableTargetRow(tile + r * rowStep, step, target.scales[r],
+                          target.floats + r * target.floatStride, target.maxima[summary],
+                          target.sums[summary], target.signs[r]);
+    }
+}
+
+void portableTileRows(const double* tile, const TileTarget& target, bool) {
+    portableTargetRows(tile, ChoiceRows::blockSize, 1, target);
+}
+
+void portableTileColumns(const double* tile, const TileTarget& target, bool) {
+    portableTargetRows(tile, 1, ChoiceRows::blockSize, target);
+}
+
+// The products of a tile off the diagonal, 0 from columnCount on.
+void trailProducts(const double* trails, const double* heuristics, std::size_t columnCount,
+                   double* products) {
+    for (std::size_t r = 0; r < ChoiceRows::blockSize; ++r) {
+        for (std::size_t c = 0; c < ChoiceRows::blockSize; ++c) {
+            const std::size_t k = r * ChoiceRows::blockSize + c;
+            products[k] = c < columnCount ? trails[k] * heuristics[k] : 0.0;
+        }
+    }
+}
+
+void portableTrailTile(double* trails, const double* heuristics, const TileUpdate& update,
+                       std::size_t columnCount, const TileTarget& rows, const TileTarget& columns,
+                       bool stream) {
+    double products[ChoiceRows::blockSize * ChoiceRows::blockSize];
+    applyTileUpdate(trails, update);
+    trailProducts(trails, heuristics, columnCount, products);
+    portableTileRows(products, rows, stream);
+    portableTileColumns(products, columns, stream);
+}
+
+void portableFinishStreaming() {}
+
+constexpr SelectionKernel portableKernel{
+    portableBlockSums,   portableBlockMaximum, portableGroupSums,  portableRowSummary,
+    portableProductRow,  portableMatches,      portableTileRows,   portableTileColumns,
+    portableTrailTile,   portableFinishStreaming};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -251,8 +327,248 @@ __attribute__((target("avx2"))) ProductRowScan avx2ProductRow(const double* trai
                           tail.negative || _mm256_movemask_pd(negative) != 0, max};
 }
 
+// Eight doubles times their scales, as eight floats.
+__attribute__((target("avx2"))) inline __m256 scaledFloats(__m256d low, __m256d high,
+                                                           __m256d lowScale, __m256d highScale) {
+    return _mm256_insertf128_ps(
+        _mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_mul_pd(low, lowScale))),
+        _mm256_cvtpd_ps(_mm256_mul_pd(high, highScale)), 1);
+}
+
+__attribute__((target("avx2"))) inline void storeFloats(float* out, __m256 v, bool stream) {
+    if (stream) {
+        _mm256_stream_ps(out, v);
+    } else {
+        _mm256_storeu_ps(out, v);
+    }
+}
+
+__attribute__((target("avx2"))) inline std::uint32_t orOfLanes(__m256 v) {
+    __m128i half = _mm_or_si128(_mm256_castsi256_si128(_mm256_castps_si256(v)),
+                                _mm256_extractf128_si256(_mm256_castps_si256(v), 1));
+    half = _mm_or_si128(half, _mm_unpackhi_epi64(half, half));
+    half = _mm_or_si128(half, _mm_srli_epi64(half, 32));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+}
+
+// Target rows from count tile rows of 64 doubles rowStep apart, as portableTargetRows.
+__attribute__((target("avx2"))) void avx2TargetRows(const double* tile, std::size_t rowStep,
+                                                    const TileTarget& target, bool stream) {
+    for (std::size_t r = 0; r < target.count; ++r) {
+        const double* values = tile + r * rowStep;
+        float* out = target.floats + r * target.floatStride;
+        const __m256d scale = _mm256_set1_pd(target.scales[r]);
+        __m256 lanes = _mm256_setzero_ps();
+        __m256 max = _mm256_setzero_ps();
+        __m256 bits = _mm256_setzero_ps();
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            const __m256 y = scaledFloats(_mm256_loadu_pd(values + g * groupSize),
+                                          _mm256_loadu_pd(values + g * groupSize + 4), scale, scale);
+            storeFloats(out + g * groupSize, y, stream);
+            lanes = _mm256_add_ps(lanes, y);
+            max = _mm256_max_ps(max, y);
+            bits = _mm256_or_ps(bits, y);
+        }
+        const std::size_t summary = r * target.summaryStride;
+        target.sums[summary] = widenedSum(lanes);
+        target.maxima[summary] = largestLane(max);
+        target.signs[r] |= orOfLanes(bits);
+    }
+}
+
+__attribute__((target("avx2"))) void avx2TileRows(const double* tile, const TileTarget& target,
+                                                  bool stream) {
+    avx2TargetRows(tile, ChoiceRows::blockSize, target, stream);
+}
+
+// Transposes the 8 x 8 floats of rows[0 ... 7] in place.
+__attribute__((target("avx2"))) inline void transpose8(__m256* rows) {
+    const __m256 t0 = _mm256_unpacklo_ps(rows[0], rows[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(rows[0], rows[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(rows[2], rows[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(rows[2], rows[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(rows[4], rows[5]);
+    const __m256 t5 = _mm256_unpackhi_ps(rows[4], rows[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(rows[6], rows[7]);
+    const __m256 t7 = _mm256_unpackhi_ps(rows[6], rows[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
+    rows[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    rows[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    rows[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    rows[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    rows[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    rows[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    rows[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    rows[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// The running summaries of eight target rows built eight floats at a time from the columns of a
+// tile: lane k belongs to target row k. A block's sum adds each group of eight floats in float
+// (seven additions) and the groups in double.
+struct ColumnSummaries {
+    __m256 max;
+    __m256 bits;
+    __m256d lowSum;
+    __m256d highSum;
+};
+
+__attribute__((target("avx2"))) inline ColumnSummaries noColumnSummaries() {
+    return ColumnSummaries{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_pd(),
+                           _mm256_setzero_pd()};
+}
+
+// The eight tile rows first[0], first[rowStep], ... of eight columns, scaled by the columns'
+// scales: written transposed as eight floats of each of the eight target rows, at out,
+// out + floatStride, ..., and added to the summaries.
+__attribute__((target("avx2"))) inline void eightColumnsOfEightRows(
+    const double* first, std::size_t rowStep, __m256d lowScale, __m256d highScale, float* out,
+    std::size_t floatStride, ColumnSummaries& summaries, bool stream) {
+    __m256 rows[groupSize];
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        rows[k] = scaledFloats(_mm256_loadu_pd(first + k * rowStep),
+                               _mm256_loadu_pd(first + k * rowStep + 4), lowScale, highScale);
+    }
+    __m256 partial = rows[0];
+    __m256 bits = rows[0];
+    __m256 max = _mm256_max_ps(summaries.max, rows[0]);
+    for (std::size_t k = 1; k < groupSize; ++k) {
+        partial = _mm256_add_ps(partial, rows[k]);
+        bits = _mm256_or_ps(bits, rows[k]);
+        max = _mm256_max_ps(max, rows[k]);
+    }
+    summaries.max = max;
+    summaries.bits = _mm256_or_ps(summaries.bits, bits);
+    summaries.lowSum =
+        _mm256_add_pd(summaries.lowSum, _mm256_cvtps_pd(_mm256_castps256_ps128(partial)));
+    summaries.highSum =
+        _mm256_add_pd(summaries.highSum, _mm256_cvtps_pd(_mm256_extractf128_ps(partial, 1)));
+    transpose8(rows);
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        storeFloats(out + k * floatStride, rows[k], stream);
+    }
+}
+
+// The summaries of eight target rows into the target, from its row first on.
+__attribute__((target("avx2"))) inline void storeColumnSummaries(const ColumnSummaries& summaries,
+                                                                 const TileTarget& target,
+                                                                 std::size_t first) {
+    float maxima[groupSize];
+    std::uint32_t bits[groupSize];
+    double sums[groupSize];
+    _mm256_storeu_ps(maxima, summaries.max);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_castps_si256(summaries.bits));
+    _mm256_storeu_pd(sums, summaries.lowSum);
+    _mm256_storeu_pd(sums + 4, summaries.highSum);
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        const std::size_t summary = (first + k) * target.summaryStride;
+        target.maxima[summary] = maxima[k];
+        target.sums[summary] = sums[k];
+        target.signs[first + k] |= bits[k];
+    }
+}
+
+// The target rows of whole groups of eight columns; the rest as portableTargetRows does.
+__attribute__((target("avx2"))) void avx2TileColumns(const double* tile, const TileTarget& target,
+                                                     bool stream) {
+    const std::size_t whole = target.count / groupSize * groupSize;
+    for (std::size_t c = 0; c < whole; c += groupSize) {
+        const __m256d lowScale = _mm256_loadu_pd(target.scales + c);
+        const __m256d highScale = _mm256_loadu_pd(target.scales + c + 4);
+        ColumnSummaries summaries = noColumnSummaries();
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            eightColumnsOfEightRows(tile + g * groupSize * ChoiceRows::blockSize + c,
+                                    ChoiceRows::blockSize, lowScale, highScale,
+                                    target.floats + c * target.floatStride + g * groupSize,
+                                    target.floatStride, summaries, stream);
+        }
+        storeColumnSummaries(summaries, target, c);
+    }
+    TileTarget rest = target;
+    rest.floats += whole * target.floatStride;
+    rest.maxima += whole * target.summaryStride;
+    rest.sums += whole * target.summaryStride;
+    rest.scales += whole;
+    rest.signs += whole;
+    rest.count = target.count - whole;
+    portableTargetRows(tile + whole, 1, ChoiceRows::blockSize, rest);
+}
+
+// Eight tile rows at a time: their update and products, their own float rows, and the next
+// eight floats of every column's target row, so that the tile is read once and each group's
+// rows stay in the first-level cache. Equal, float for float and block sum for block sum, to
+// applying the update, then avx2TileRows and avx2TileColumns, which a tile with fewer columns
+// (the last block) takes.
+__attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double* heuristics,
+                                                   const TileUpdate& update,
+                                                   std::size_t columnCount,
+                                                   const TileTarget& rows,
+                                                   const TileTarget& columns, bool stream) {
+    constexpr std::size_t side = ChoiceRows::blockSize;
+    constexpr std::size_t groupRows = TileUpdate::rowsPerGroup;
+    static_assert(groupRows == groupSize, "a group of tile rows gives eight floats per column");
+    if (columnCount != side) {
+        double products[side * side];
+        applyTileUpdate(trails, update);
+        trailProducts(trails, heuristics, columnCount, products);
+        avx2TileRows(products, rows, stream);
+        avx2TileColumns(products, columns, stream);
+        return;
+    }
+    double products[groupRows * side];
+    ColumnSummaries summaries[side / groupSize];
+    for (ColumnSummaries& s : summaries) {
+        s = noColumnSummaries();
+    }
+    const __m256d persistence = _mm256_set1_pd(update.persistence);
+    for (std::size_t g = 0; g < TileUpdate::rowGroups; ++g) {
+        double* groupTrails = trails + g * groupRows * side;
+        const double* groupHeuristics = heuristics + g * groupRows * side;
+        if (update.scales) {
+            for (std::size_t k = 0; k < groupRows * side; k += 4) {
+                _mm256_storeu_pd(groupTrails + k,
+                                 _mm256_mul_pd(_mm256_loadu_pd(groupTrails + k), persistence));
+            }
+        }
+        for (const TileDeposit* d = update.groups[g]; d != update.groups[g + 1]; ++d) {
+            trails[d->cell] += d->amount;
+        }
+        for (std::size_t k = 0; k < groupRows * side; k += 4) {
+            _mm256_storeu_pd(products + k, _mm256_mul_pd(_mm256_loadu_pd(groupTrails + k),
+                                                         _mm256_loadu_pd(groupHeuristics + k)));
+        }
+        TileTarget groupTarget = rows;
+        groupTarget.floats += g * groupRows * rows.floatStride;
+        groupTarget.maxima += g * groupRows * rows.summaryStride;
+        groupTarget.sums += g * groupRows * rows.summaryStride;
+        groupTarget.scales += g * groupRows;
+        groupTarget.signs += g * groupRows;
+        groupTarget.count = groupRows;
+        avx2TargetRows(products, side, groupTarget, stream);
+        for (std::size_t c = 0; c < side; c += groupSize) {
+            eightColumnsOfEightRows(products + c, side, _mm256_loadu_pd(columns.scales + c),
+                                    _mm256_loadu_pd(columns.scales + c + 4),
+                                    columns.floats + c * columns.floatStride + g * groupSize,
+                                    columns.floatStride, summaries[c / groupSize], stream);
+        }
+    }
+    for (std::size_t c = 0; c < side; c += groupSize) {
+        storeColumnSummaries(summaries[c / groupSize], columns, c);
+    }
+}
+
+__attribute__((target("avx2"))) void avx2FinishStreaming() { _mm_sfence(); }
+
 constexpr SelectionKernel avx2Kernel{avx2BlockSums,  avx2BlockMaximum, avx2GroupSums,
-                                     avx2RowSummary, avx2ProductRow,   avx2Matches};
+                                     avx2RowSummary, avx2ProductRow,   avx2Matches,
+                                     avx2TileRows,   avx2TileColumns,  avx2TrailTile,
+                                     avx2FinishStreaming};
 #endif
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trail_update.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +14,21 @@ struct ProductRowScan {
     bool nonFinite;
     bool negative;
     double largest;
+};
+
+// Where a kernel writes the float copy of a tile of choice values: count rows of one block of
+// the float rows, row r at floats + r * floatStride, scaled by scales[r], with its block's
+// largest float and float sum at maxima[r * summaryStride] and sums[r * summaryStride]; signs[r]
+// gathers (ORs) the bits of the row's floats, for their sign bit.
+struct TileTarget {
+    float* floats;
+    std::size_t floatStride;
+    float* maxima;
+    double* sums;
+    std::size_t summaryStride;
+    const double* scales;
+    std::uint32_t* signs;
+    std::size_t count;
 };
 
 // The arithmetic inner loops, in a portable version and, on x86-64, an AVX2 version chosen at
@@ -34,6 +51,21 @@ struct SelectionKernel {
                                  bool trailIsFactor, double* row);
     // Bit k set when node k of the block is unvisited and its float equals value.
     std::uint64_t (*matches)(const float* block, const std::uint8_t* mask, float value);
+    // The float copy of a tile of 64 x 64 choice values (row-major), by its rows: target row r
+    // is tile row r. The floats are float(value * scale), each block sum adds at most eight of
+    // them in float on any path before it goes on in double; stream asks for stores that bypass
+    // the caches.
+    void (*tileRows)(const double* tile, const TileTarget& target, bool stream);
+    // The same by the tile's columns, transposed: target row c is tile column c.
+    void (*tileColumns)(const double* tile, const TileTarget& target, bool stream);
+    // A tile off the diagonal whose choice values are trail times heuristic: applies the update
+    // to the trails, then writes the float copy of the products as tileRows does into rows and
+    // as tileColumns does into columns, with 0 for the columns from columnCount on.
+    void (*trailTile)(double* trails, const double* heuristics, const TileUpdate& update,
+                      std::size_t columnCount, const TileTarget& rows, const TileTarget& columns,
+                      bool stream);
+    // Orders the streamed stores before whatever follows.
+    void (*finishStreaming)();
 };
 
 enum class KernelKind { portable, avx2 };

@@ -14,12 +14,14 @@ namespace kestro {
 // defined there, so this header is all a user of the installed library needs.
 class Ant;
 class CertifiedSelection;
+class ChoicePass;
 class ChoiceRows;
 class Random;
 class RowShape;
 struct MoveDraw;
 struct SelectionKernel;
 class SymmetricMatrix;
+class TrailUpdate;
 
 // One solve: the trail, heuristic and choice matrices over a borrowed distance matrix, the
 // colony's generator and its ants. The settings and the distances must outlive the colony.
@@ -61,8 +63,12 @@ class AntColony {
         std::vector<double> trails;
         std::vector<double> heuristics;
     };
+    // Row i of the choice matrix from the row's trails and heuristics, or from the colony's.
+    RowShape choiceRow(std::int32_t i, std::int32_t exponent, const double* trails,
+                       const double* heuristics, double* row, double& largest) const;
     RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
                             ExactRowScratch& scratch, double& largest) const;
+    void storeExactRow(std::int32_t i);
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
     void moveAnt(Ant& ant, const MoveDraw& draw);
@@ -77,13 +83,22 @@ class AntColony {
     std::vector<std::unique_ptr<Ant>> ants;
     std::int32_t nodeCount;
     std::int32_t antCount;
+    double initialTrail;
     TourInfo bestTour;
+    // The last trail update, until the next pass over the trails takes it.
+    std::unique_ptr<TrailUpdate> trailUpdate;
     // Computed by computeChoiceInfo: the exponent of the trails, the start weights (the choice
     // matrix's diagonal), per row which exact roulettes apply, and the rows the certified
     // selections read.
     std::int32_t choiceExponent = 1;
     std::vector<double> startWeights;
     std::vector<RowShape> rowShapes;
+    // Per row: its largest choice value off the diagonal (before the first pass, its largest
+    // heuristic), and the power of two of its float copy.
+    std::vector<double> rowLargest;
+    std::vector<double> rowScales;
+    bool choicesComputed = false;
+    std::unique_ptr<ChoicePass> choicePass;
     std::unique_ptr<ChoiceRows> choiceRows;
     std::unique_ptr<CertifiedSelection> selection;
     // The vector loops this machine runs, for the choice values too.

@@ -127,14 +127,24 @@ std::string describe(const ColonyParameters& p, std::int32_t seed, const char* m
 
 enum class Oddity { none, settings, distances, everything };
 
-Case makeCase(std::uint64_t caseSeed, Oddity oddity) {
+// Small cases fit one or two tiles of 64 nodes; the larger ones span several, with the last one
+// partly filled, and keep to few ants and iterations.
+enum class Size { small, severalTiles };
+
+Case makeCase(std::uint64_t caseSeed, Oddity oddity, Size size = Size::small) {
     CaseSource source(caseSeed);
     Case c;
     ColonyParameters& p = c.parameters;
-    const std::int32_t n = source.chance(30) ? 1 + source.below(8) : 1 + source.below(60);
-    p.setNodeCount(n);
-    p.setAntCount(source.below(31));
-    p.setIterationCount(1 + source.below(6));
+    if (size == Size::small) {
+        p.setNodeCount(source.chance(30) ? 1 + source.below(8) : 1 + source.below(60));
+        p.setAntCount(source.below(31));
+        p.setIterationCount(1 + source.below(6));
+    } else {
+        p.setNodeCount(129 + source.below(200));
+        p.setAntCount(1 + source.below(8));
+        p.setIterationCount(1 + source.below(3));
+    }
+    const std::int32_t n = p.getNodeCount();
     if (oddity == Oddity::settings || oddity == Oddity::everything) {
         p.setAlpha(source.pick({1.0, 0.0, 2.0, -1.0, 1.9, 3.0, -2.0, 0.7, nan, 1e10}));
         p.setBeta(source.pick({5.0, 1.0, 2.0, 0.0, -1.0, 0.5, 60.0, nan}));
@@ -175,9 +185,10 @@ void expectSameRun(const Case& c) {
     ASSERT_EQ(fast.nextSeed(), reference.nextSeed());
 }
 
-void expectSameRuns(std::uint64_t firstSeed, std::int32_t count, Oddity oddity) {
+void expectSameRuns(std::uint64_t firstSeed, std::int32_t count, Oddity oddity,
+                    Size size = Size::small) {
     for (std::int32_t k = 0; k < count; ++k) {
-        expectSameRun(makeCase(firstSeed + static_cast<std::uint64_t>(k), oddity));
+        expectSameRun(makeCase(firstSeed + static_cast<std::uint64_t>(k), oddity, size));
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
@@ -198,6 +209,13 @@ TEST(DifferentialTest, OddDistancesMatchTheReference) {
 
 TEST(DifferentialTest, OddSettingsAndDistancesMatchTheReference) {
     expectSameRuns(4000000, 1500, Oddity::everything);
+}
+
+// Matrices of several tiles, with odd settings and distances: each tile's pass, its rows and its
+// transposed columns, and the rows it cannot certify.
+TEST(DifferentialTest, OddCasesOnSeveralTilesMatchTheReference) {
+    expectSameRuns(4500000, 40, Oddity::settings, Size::severalTiles);
+    expectSameRuns(4600000, 40, Oddity::everything, Size::severalTiles);
 }
 
 // Longer runs on larger matrices, where the trails spread far apart.
