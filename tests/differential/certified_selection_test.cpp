@@ -4,10 +4,12 @@
 // either equal the reference's or refuse.
 #include "certified_selection.h"
 #include "choice_rows.h"
+#include "huge_page_array.h"
 #include "oracle/ant.h"
 #include "row_shape.h"
 #include "scripted_random.h"
 #include "selection_kernel.h"
+#include "trail_update.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,60 @@ TEST(CertifiedSelectionTest, WeightedPicksOnOrderSensitiveRowsMatchTheReference)
     EXPECT_GE(adversarial, 40u);
 }
 
+constexpr std::size_t side = ChoiceRows::blockSize;
+
+// Writes row 0 of rows from its exact values as a pass over the tiles does, block by block: as
+// row 0 of each tile, or transposed from column 0; and finishes it with the given scale.
+bool writeRowThroughTiles(ChoiceRows& rows, const Row& row, double scale, bool transposed,
+                          const SelectionKernel& kernel) {
+    std::uint32_t signs = 0;
+    std::vector<double> tile(side * side);
+    for (std::size_t block = 0; block < rows.blockCount(); ++block) {
+        std::fill(tile.begin(), tile.end(), 0.0);
+        for (std::size_t c = 0; c < side; ++c) {
+            const std::size_t j = block * side + c;
+            tile[transposed ? c * side : c] = j == 0 || j >= row.size() ? 0.0 : row[j];
+        }
+        const TileTarget target{rows.rowToWrite(0) + block * side, rows.stride(),
+                                rows.maximaToWrite(0) + block, rows.sumsToWrite(0) + block,
+                                rows.blockCount(), &scale, &signs, 1};
+        (transposed ? kernel.tileColumns : kernel.tileRows)(tile.data(), target, false);
+    }
+    double largest = 0.0;
+    return rows.finish(0, (signs & 0x80000000u) != 0, scale, largest);
+}
+
+// The same rows through the tiles of a pass, with scales across the range it accepts.
+TEST(CertifiedSelectionTest, WeightedPicksOverRowsWrittenByTilesMatchTheReference) {
+    std::size_t adversarial = 0;
+    for (const Row& weights : adversarialRows()) {
+        if (!anotherOrderPicksDifferently(weights)) {
+            continue;
+        }
+        ++adversarial;
+        const Row row = choiceRow(weights);
+        const auto n = static_cast<std::int32_t>(row.size());
+        const std::int32_t expected = referenceMove(row, 0.5);
+        const std::vector<std::uint8_t> mask = maskWithoutNodeZero(n);
+        for (KernelKind kind : availableKernels()) {
+            for (double scale : {0x1p-19, 0x1p40, 0x1p99}) {
+                for (bool transposed : {false, true}) {
+                    ChoiceRows rows(n, kind);
+                    ASSERT_TRUE(writeRowThroughTiles(rows, row, scale, transposed,
+                                                     selectionKernel(kind)));
+                    const CertifiedSelection selection(&rows, kind);
+                    const std::int32_t pick = selection.weighted(0, mask.data(), roulette);
+                    EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == expected)
+                        << kernelName(kind) << " n=" << n << " scale " << scale
+                        << (transposed ? " by columns" : " by rows") << " picked " << pick
+                        << ", reference " << expected;
+                }
+            }
+        }
+    }
+    EXPECT_GE(adversarial, 40u);
+}
+
 // Rows whose largest values round to the same float: the first largest exact value must win.
 TEST(CertifiedSelectionTest, GreedyPicksAmongEqualFloatsMatchTheReference) {
     const double one = 1.0;
@@ -308,6 +364,133 @@ TEST(SelectionKernelTest, RowSummariesStayWithinTheirBoundsInEveryKernel) {
             EXPECT_LE(std::fabs(static_cast<long double>(sums[b]) - exact),
                       0.57L * 0x1p-20L * exact + 0x1p-140L)
                 << kernelName(kind);
+        }
+    }
+}
+
+std::uint32_t floatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A tile of values over many binades, zeros, and values that underflow once scaled.
+std::vector<double> sampleTile() {
+    std::vector<double> tile(side * side);
+    for (std::size_t k = 0; k < tile.size(); ++k) {
+        const double mantissa = 1.0 + static_cast<double>((k * 7919) % 1000) / 997.0;
+        const int exponent = -static_cast<int>(k % 50) - (k % 7 == 0 ? 200 : 0);
+        tile[k] = k % 97 == 0 ? 0.0 : std::ldexp(mantissa, exponent);
+    }
+    return tile;
+}
+
+// Where one kernel call writes count target rows of one block, with one scale per row; the
+// floats aligned as the float rows are, for streamed stores.
+struct TileSink {
+    explicit TileSink(std::size_t count) : floats(count * side), maxima(count), sums(count),
+                                           scales(count), signs(count) {
+        for (std::size_t r = 0; r < count; ++r) {
+            scales[r] = std::ldexp(1.0, static_cast<int>(r % 4) * 25 - 10);
+        }
+    }
+    TileTarget target() {
+        return TileTarget{floats.data(), side, maxima.data(), sums.data(), 1, scales.data(),
+                          signs.data(), scales.size()};
+    }
+    HugePageArray<float> floats;
+    std::vector<float> maxima;
+    std::vector<double> sums;
+    std::vector<double> scales;
+    std::vector<std::uint32_t> signs;
+};
+
+// Target row r of the sink must be float(values[c * step] * scale) for its 64 values, with the
+// exact largest float, a sum within the bound the certificate assumes and the ORed bits.
+void expectTargetRow(const TileSink& sink, std::size_t r, const double* values, std::size_t step) {
+    long double exact = 0.0L;
+    float largest = 0.0f;
+    std::uint32_t bits = 0;
+    for (std::size_t c = 0; c < side; ++c) {
+        const auto expected = static_cast<float>(values[c * step] * sink.scales[r]);
+        ASSERT_EQ(floatBits(sink.floats.data()[r * side + c]), floatBits(expected))
+            << "row " << r << " column " << c;
+        exact += expected;
+        largest = std::max(largest, expected);
+        bits |= floatBits(expected);
+    }
+    EXPECT_EQ(sink.maxima[r], largest) << r;
+    EXPECT_LE(std::fabs(static_cast<long double>(sink.sums[r]) - exact),
+              0.57L * 0x1p-20L * std::fabs(exact) + 0x1p-140L)
+        << r;
+    EXPECT_EQ(sink.signs[r], bits) << r;
+}
+
+// The float copy of a tile by rows and, transposed, by columns, whole or in part, and with values
+// whose sign must show: IEEE conversions, equal in every kernel.
+TEST(SelectionKernelTest, TileCopiesAreTheScaledValuesRoundedInEveryKernel) {
+    std::vector<double> tile = sampleTile();
+    tile[5 * side + 3] = -2.0;
+    tile[9 * side + 9] = -0x1p-300;
+    for (KernelKind kind : availableKernels()) {
+        SCOPED_TRACE(kernelName(kind));
+        for (std::size_t count : {side, std::size_t{37}}) {
+            TileSink byRows(count);
+            TileSink byColumns(count);
+            selectionKernel(kind).tileRows(tile.data(), byRows.target(), false);
+            selectionKernel(kind).tileColumns(tile.data(), byColumns.target(), true);
+            for (std::size_t r = 0; r < count; ++r) {
+                expectTargetRow(byRows, r, tile.data() + r * side, 1);
+                expectTargetRow(byColumns, r, tile.data() + r, side);
+            }
+        }
+    }
+}
+
+// A tile of trails through its update and into its float copy in one call: the trails as the
+// update leaves them, cell for cell, and the copy of trail times heuristic, 0 past the last
+// column, by rows and by columns.
+TEST(SelectionKernelTest, TrailTilesEqualTheirUpdateThenTheirCopiesInEveryKernel) {
+    const std::vector<double> heuristics = sampleTile();
+    std::vector<double> trails(side * side);
+    for (std::size_t k = 0; k < trails.size(); ++k) {
+        trails[k] = 1e-8 * static_cast<double>(1 + (k * 31) % 17);
+    }
+    // Cells of the first and last groups of rows, one of them twice, in the order laid.
+    const std::vector<TileDeposit> deposits = {
+        {3, 0.25}, {70, 1e-3}, {3, 1.0 / 3.0}, {4000, 2e-4}, {4095, 0.5}};
+    TileUpdate update{true, 0.5, {}};
+    const std::size_t groupCells = TileUpdate::rowsPerGroup * side;
+    for (std::size_t g = 0; g <= TileUpdate::rowGroups; ++g) {
+        update.groups[g] = deposits.data() + std::count_if(deposits.begin(), deposits.end(),
+                                                           [&](const TileDeposit& d) {
+                                                               return d.cell / groupCells < g;
+                                                           });
+    }
+    std::vector<double> updated = trails;
+    applyTileUpdate(updated.data(), update);
+    for (KernelKind kind : availableKernels()) {
+        for (std::size_t columnCount : {side, std::size_t{37}}) {
+            SCOPED_TRACE(kernelName(kind) + " columns " + std::to_string(columnCount));
+            std::vector<double> products(side * side);
+            for (std::size_t k = 0; k < products.size(); ++k) {
+                products[k] = k % side < columnCount ? updated[k] * heuristics[k] : 0.0;
+            }
+            std::vector<double> tileTrails = trails;
+            TileSink byRows(side);
+            TileSink byColumns(columnCount);
+            selectionKernel(kind).trailTile(tileTrails.data(), heuristics.data(), update,
+                                            columnCount, byRows.target(), byColumns.target(),
+                                            true);
+            for (std::size_t k = 0; k < trails.size(); ++k) {
+                ASSERT_EQ(tileTrails[k], updated[k]) << k;
+            }
+            for (std::size_t r = 0; r < side; ++r) {
+                expectTargetRow(byRows, r, products.data() + r * side, 1);
+            }
+            for (std::size_t c = 0; c < columnCount; ++c) {
+                expectTargetRow(byColumns, c, products.data() + c, side);
+            }
         }
     }
 }
