@@ -25,9 +25,13 @@ namespace kestro {
 namespace {
 // Heuristic of a pair whose distance is not positive: 10^8 raised to beta.
 constexpr double zeroDistanceBase = 100000000.0;
-// From about this many nodes the float rows no longer fit the core's own caches, and the next
-// ant's row is fetched ahead.
+// From about this many nodes the float rows no longer fit the core's own caches, and the ants'
+// rows are fetched ahead.
 constexpr std::int32_t prefetchedNodeCount = 400;
+// How many ants ahead the blocks a move reads first are fetched; each ant's row summary is
+// fetched as soon as the ant has moved, a whole pass ahead.
+constexpr std::size_t blocksAhead = 3;
+
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -264,6 +268,9 @@ TourInfo AntColony::constructPaths() {
         ant->reset();
         ant->placeAtStartByWeights(startWeights.data(), 1);
     }
+    for (const std::unique_ptr<Ant>& ant : ants) {
+        prefetchSummary(*ant);
+    }
     for (std::int32_t step = 1; step < nodeCount; ++step) {
         moveAllAnts();
     }
@@ -286,16 +293,28 @@ void AntColony::moveAllAnts() {
         passDraws[k] = ants[k]->drawMove();
     }
     const bool prefetch = nodeCount >= prefetchedNodeCount;
+    if (prefetch) {
+        for (std::size_t k = 0; k < std::min(blocksAhead, ants.size()); ++k) {
+            prefetchMove(*ants[k], passDraws[k]);
+        }
+    }
     for (std::size_t k = 0; k < ants.size(); ++k) {
-        if (prefetch && k + 1 < ants.size()) {
-            prefetchMove(*ants[k + 1], passDraws[k + 1]);
+        if (prefetch && k + blocksAhead < ants.size()) {
+            prefetchMove(*ants[k + blocksAhead], passDraws[k + blocksAhead]);
         }
         moveAnt(*ants[k], passDraws[k]);
+        if (prefetch) {
+            prefetchSummary(*ants[k]);
+        }
     }
 }
 
-// Starts fetching the blocks that the certified selection of the next ant reads first, while
-// the current ant's move is computed.
+void AntColony::prefetchSummary(const Ant& ant) const {
+    choiceRows->prefetchSummary(ant.getCurrentNode());
+}
+
+// Starts fetching the blocks that the certified selection of an ant reads first, while the
+// moves of the ants before it are computed.
 void AntColony::prefetchMove(const Ant& ant, const MoveDraw& draw) const {
     const std::int32_t i = ant.getCurrentNode();
     if (draw.rule == MoveRule::uniform || !choiceRows->certifiable(i)) {

@@ -1,29 +1,14 @@
 #include "certified_selection.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 
 namespace kestro {
 
 namespace {
-constexpr std::size_t groupSize = 8;
-constexpr std::size_t groupsPerBlock = ChoiceRows::blockSize / groupSize;
-static_assert(groupsPerBlock == 8, "the search within a block takes eight groups of eight");
 // The absolute part of the certificate's margin (see the header).
 constexpr double absoluteMargin = 0x1p-90;
-
-// The float of node k, or +0 when it is placed, by clearing its bits with the mask byte
-// sign-extended: no branch to mispredict.
-float unvisitedValue(const float* values, const std::uint8_t* mask, std::size_t k) {
-    std::uint32_t bits;
-    std::memcpy(&bits, values + k, sizeof bits);
-    bits &= static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(mask[k])));
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // The first of count entries whose running total from start exceeds target, or count; before
 // receives the running total before that entry. Every entry is added, with selects in place of
@@ -41,32 +26,6 @@ std::size_t firstAbove(const double* values, std::size_t count, double start, do
         total = next;
     }
     return found;
-}
-// The first of the eight running totals start + values[0] + ... + values[k] that exceeds target,
-// or 8; before and after receive the totals before and after it. The totals are added as a tree
-// of depth three rather than a chain of eight, which the certificate allows (any order), and
-// since every term is non-negative they still never decrease.
-std::size_t firstOfEightAbove(const double* values, double start, double target, double& before,
-                              double& after) {
-    const double first2 = values[0] + values[1];
-    const double first4 = first2 + (values[2] + values[3]);
-    const double next2 = values[4] + values[5];
-    const double half = start + first4;
-    const double totals[8] = {start + values[0],       start + first2,
-                              start + (first2 + values[2]), half,
-                              half + values[4],        half + next2,
-                              half + (next2 + values[6]),  half + (next2 + (values[6] + values[7]))};
-    unsigned above = 0;
-    for (unsigned k = 0; k < 8; ++k) {
-        above |= static_cast<unsigned>(totals[k] > target) << k;
-    }
-    if (above == 0) {
-        return 8;
-    }
-    const auto k = static_cast<std::size_t>(__builtin_ctz(above));
-    before = k == 0 ? start : totals[k - 1];
-    after = totals[k];
-    return k;
 }
 } // namespace
 
@@ -111,20 +70,10 @@ std::int32_t CertifiedSelection::weightedOver(std::int32_t row, const std::uint8
         return uncertain;
     }
     const std::size_t first = blockList[c] * ChoiceRows::blockSize;
-    double groups[groupsPerBlock];
-    kernel->groupSums(values + first, mask + first, groups);
     double after = 0.0;
-    const std::size_t g = firstOfEightAbove(groups, before, target, before, after);
-    if (g == groupsPerBlock) {
-        return uncertain;
-    }
-    const std::size_t groupStart = first + g * groupSize;
-    double weights[groupSize];
-    for (std::size_t l = 0; l < groupSize; ++l) {
-        weights[l] = static_cast<double>(unvisitedValue(values, mask, groupStart + l));
-    }
-    const std::size_t l = firstOfEightAbove(weights, before, target, before, after);
-    if (l == groupSize) {
+    const std::size_t k =
+        kernel->firstAboveInBlock(values + first, mask + first, before, target, before, after);
+    if (k == ChoiceRows::blockSize) {
         return uncertain;
     }
     const double bound = total + light;
@@ -132,7 +81,7 @@ std::int32_t CertifiedSelection::weightedOver(std::int32_t row, const std::uint8
     const double thresholdLow = roulette * (total - delta) - delta;
     const double thresholdHigh = roulette * (bound + delta) + delta;
     const bool certain = before + light + delta <= thresholdLow && after - delta > thresholdHigh;
-    return certain ? static_cast<std::int32_t>(groupStart + l) : uncertain;
+    return certain ? static_cast<std::int32_t>(first + k) : uncertain;
 }
 
 float CertifiedSelection::largestUnvisited(std::int32_t row, const std::uint8_t* mask) const {

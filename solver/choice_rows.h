@@ -66,6 +66,18 @@ class ChoiceRows {
     const std::uint32_t* heavyBlocks(std::int32_t i) const { return heavy.data() + offset(i, blocks); }
     std::size_t heavyCount(std::int32_t i) const { return summary(i).heavyCount; }
     double lightBound(std::int32_t i) const { return summary(i).light; }
+    // Starts fetching what a move over row i reads before its blocks: the row's scalars, its
+    // block maxima and its list of heavy blocks.
+    void prefetchSummary(std::int32_t i) const {
+        __builtin_prefetch(&summary(i));
+        const auto prefetchAll = [](const void* first, std::size_t bytes) {
+            for (std::size_t k = 0; k < bytes; k += 64) {
+                __builtin_prefetch(static_cast<const char*>(first) + k);
+            }
+        };
+        prefetchAll(blockMaxima(i), blocks * sizeof(float));
+        prefetchAll(heavyBlocks(i), blocks * sizeof(std::uint32_t));
+    }
     // Every block in ascending order.
     const std::uint32_t* allBlocks() const { return everyBlock.data(); }
 

@@ -64,6 +64,49 @@ void portableGroupSums(const float* block, const std::uint8_t* mask, double* sum
     }
 }
 
+// The first of the eight running totals start + values[0] + ... + values[k] that exceeds target,
+// or 8; before and after receive the totals before and after it. The totals are added as a tree
+// of depth three rather than a chain of eight, which the certificate allows (any order), and
+// since every term is non-negative they still never decrease.
+std::size_t firstOfEightAbove(const double* values, double start, double target, double& before,
+                              double& after) {
+    const double first2 = values[0] + values[1];
+    const double first4 = first2 + (values[2] + values[3]);
+    const double next2 = values[4] + values[5];
+    const double half = start + first4;
+    const double totals[8] = {start + values[0],           start + first2,
+                              start + (first2 + values[2]), half,
+                              half + values[4],            half + next2,
+                              half + (next2 + values[6]),  half + (next2 + (values[6] + values[7]))};
+    unsigned above = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        above |= static_cast<unsigned>(totals[k] > target) << k;
+    }
+    if (above == 0) {
+        return 8;
+    }
+    const auto k = static_cast<std::size_t>(__builtin_ctz(above));
+    before = k == 0 ? start : totals[k - 1];
+    after = totals[k];
+    return k;
+}
+
+std::size_t portableFirstAboveInBlock(const float* block, const std::uint8_t* mask, double start,
+                                      double target, double& before, double& after) {
+    double groups[groupsPerBlock];
+    portableGroupSums(block, mask, groups);
+    const std::size_t g = firstOfEightAbove(groups, start, target, before, after);
+    if (g == groupsPerBlock) {
+        return ChoiceRows::blockSize;
+    }
+    double weights[groupSize];
+    for (std::size_t l = 0; l < groupSize; ++l) {
+        weights[l] = static_cast<double>(unvisitedValue(block, mask, g * groupSize + l));
+    }
+    const std::size_t l = firstOfEightAbove(weights, before, target, before, after);
+    return l == groupSize ? ChoiceRows::blockSize : g * groupSize + l;
+}
+
 std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, float value) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
@@ -184,7 +227,8 @@ void portableTrailTile(double* trails, const double* heuristics, const TileUpdat
 void portableFinishStreaming() {}
 
 constexpr SelectionKernel portableKernel{
-    portableBlockSums,   portableBlockMaximum, portableGroupSums,  portableRowSummary,
+    portableBlockSums,   portableBlockMaximum, portableFirstAboveInBlock,
+    portableRowSummary,
     portableProductRow,  portableMatches,      portableTileRows,   portableTileColumns,
     portableTrailTile,   portableFinishStreaming};
 
@@ -237,26 +281,71 @@ __attribute__((target("avx2"))) float avx2BlockMaximum(const float* block,
     return largestLane(max);
 }
 
-// Four groups at once by horizontal additions: sums[g] of the four groups from first, in float
-// with three additions on any path, then widened.
-__attribute__((target("avx2"))) inline void avx2FourGroupSums(const float* block,
-                                                              const std::uint8_t* mask,
-                                                              double* sums) {
+// The running totals of four doubles, [a, a + b, (b + c) + a, (c + d) + (a + b)].
+__attribute__((target("avx2"))) inline __m256d runningTotals(__m256d x) {
+    const __m256d zero = _mm256_setzero_pd();
+    x = _mm256_add_pd(x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(2, 1, 0, 0)), zero,
+                                         0x1));
+    return _mm256_add_pd(x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(1, 0, 0, 0)),
+                                            zero, 0x3));
+}
+
+// As firstOfEightAbove over the eight values low, high.
+__attribute__((target("avx2"))) inline std::size_t firstOfEightAbove(__m256d low, __m256d high,
+                                                                     double start, double target,
+                                                                     double& before,
+                                                                     double& after) {
+    const __m256d lowTotals = _mm256_add_pd(runningTotals(low), _mm256_set1_pd(start));
+    const __m256d highTotals = _mm256_add_pd(
+        runningTotals(high), _mm256_permute4x64_pd(lowTotals, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m256d bound = _mm256_set1_pd(target);
+    const unsigned above =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(lowTotals, bound, _CMP_GT_OQ))) |
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(highTotals, bound, _CMP_GT_OQ)))
+            << 4;
+    if (above == 0) {
+        return 8;
+    }
+    double totals[9];
+    totals[0] = start;
+    _mm256_storeu_pd(totals + 1, lowTotals);
+    _mm256_storeu_pd(totals + 5, highTotals);
+    const auto k = static_cast<std::size_t>(__builtin_ctz(above));
+    before = totals[k];
+    after = totals[k + 1];
+    return k;
+}
+
+// Four groups at once by horizontal additions: the sums of the four groups from block, in float
+// with three additions on any path, widened.
+__attribute__((target("avx2"))) inline __m256d fourGroupSums(const float* block,
+                                                             const std::uint8_t* mask) {
     const __m256 first = _mm256_hadd_ps(unvisitedGroup(block, mask),
                                         unvisitedGroup(block + groupSize, mask + groupSize));
     const __m256 second =
         _mm256_hadd_ps(unvisitedGroup(block + 2 * groupSize, mask + 2 * groupSize),
                        unvisitedGroup(block + 3 * groupSize, mask + 3 * groupSize));
     const __m256 pairs = _mm256_hadd_ps(first, second);
-    const __m128 four = _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1));
-    _mm256_storeu_pd(sums, _mm256_cvtps_pd(four));
+    return _mm256_cvtps_pd(
+        _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
 }
 
-__attribute__((target("avx2"))) void avx2GroupSums(const float* block, const std::uint8_t* mask,
-                                                   double* sums) {
-    for (std::size_t g = 0; g < groupsPerBlock; g += 4) {
-        avx2FourGroupSums(block + g * groupSize, mask + g * groupSize, sums + g);
+__attribute__((target("avx2"))) std::size_t avx2FirstAboveInBlock(const float* block,
+                                                                  const std::uint8_t* mask,
+                                                                  double start, double target,
+                                                                  double& before, double& after) {
+    const std::size_t g =
+        firstOfEightAbove(fourGroupSums(block, mask), fourGroupSums(block + 4 * groupSize,
+                                                                    mask + 4 * groupSize),
+                          start, target, before, after);
+    if (g == groupsPerBlock) {
+        return ChoiceRows::blockSize;
     }
+    const __m256 group = unvisitedGroup(block + g * groupSize, mask + g * groupSize);
+    const std::size_t l = firstOfEightAbove(_mm256_cvtps_pd(_mm256_castps256_ps128(group)),
+                                            _mm256_cvtps_pd(_mm256_extractf128_ps(group, 1)),
+                                            before, target, before, after);
+    return l == groupSize ? ChoiceRows::blockSize : g * groupSize + l;
 }
 
 __attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,
@@ -565,8 +654,8 @@ __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double*
 
 __attribute__((target("avx2"))) void avx2FinishStreaming() { _mm_sfence(); }
 
-constexpr SelectionKernel avx2Kernel{avx2BlockSums,  avx2BlockMaximum, avx2GroupSums,
-                                     avx2RowSummary, avx2ProductRow,   avx2Matches,
+constexpr SelectionKernel avx2Kernel{avx2BlockSums,  avx2BlockMaximum,
+                                     avx2FirstAboveInBlock, avx2RowSummary, avx2ProductRow,   avx2Matches,
                                      avx2TileRows,   avx2TileColumns,  avx2TrailTile,
                                      avx2FinishStreaming};
 #endif

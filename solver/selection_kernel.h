@@ -40,8 +40,12 @@ struct SelectionKernel {
                       std::size_t count, double* sums);
     // The largest unvisited float of one block (0 when none is above zero).
     float (*blockMaximum)(const float* block, const std::uint8_t* mask);
-    // The sums of the unvisited floats of the groups of eight nodes of one block.
-    void (*groupSums)(const float* block, const std::uint8_t* mask, double* sums);
+    // The first node of a block at which the running total of its unvisited floats, from
+    // start, exceeds target, or 64 when none does: its group of eight by the groups' sums, then
+    // the node by the group's floats; before and after receive the totals before and after that
+    // node. The totals are added in any grouping, at most eight floats in float on any path.
+    std::size_t (*firstAboveInBlock)(const float* block, const std::uint8_t* mask, double start,
+                                     double target, double& before, double& after);
     // For every block of a row, its largest float and the sum of its floats, as blockSums adds
     // them with every node unvisited.
     void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, double* sums);

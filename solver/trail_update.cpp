@@ -20,32 +20,27 @@ void TrailUpdate::scaleAll(double persistence) {
 
 void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double amount) {
     for (std::int32_t k = 1; k < n; ++k) {
-        deposits.push_back(Deposit{std::min(path[k - 1], path[k]), std::max(path[k - 1], path[k]),
-                                   amount});
+        deposits.push_back(Deposit{layout->position(path[k - 1], path[k]), amount});
     }
-    deposits.push_back(Deposit{path[0], path[0], amount});
-    deposits.push_back(Deposit{path[n - 1], path[n - 1], amount});
+    deposits.push_back(Deposit{layout->position(path[0], path[0]), amount});
+    deposits.push_back(Deposit{layout->position(path[n - 1], path[n - 1]), amount});
 }
 
-// A stable counting sort on the group: the tile's index, then the group of its tile row.
+// A stable counting sort on the group. The groups of a tile's rows are consecutive runs of its
+// cells, and the tiles follow each other, so a group is a position divided by the group's size.
 void TrailUpdate::groupByTile() {
+    constexpr std::size_t groupCells = TileUpdate::rowsPerGroup * SymmetricMatrix::tileSize;
     std::fill(groupStart.begin(), groupStart.end(), 0);
-    const auto groupOf = [](std::size_t position) {
-        const std::size_t rowsPerGroupCells = TileUpdate::rowsPerGroup * SymmetricMatrix::tileSize;
-        return position / SymmetricMatrix::tileCells * TileUpdate::rowGroups +
-               position % SymmetricMatrix::tileCells / rowsPerGroupCells;
-    };
     for (const Deposit& d : deposits) {
-        ++groupStart[groupOf(layout->position(d.low, d.high)) + 1];
+        ++groupStart[d.position / groupCells + 1];
     }
     for (std::size_t g = 1; g < groupStart.size(); ++g) {
         groupStart[g] += groupStart[g - 1];
     }
     grouped.resize(deposits.size());
     for (const Deposit& d : deposits) {
-        const std::size_t position = layout->position(d.low, d.high);
-        const auto cell = static_cast<std::uint32_t>(position % SymmetricMatrix::tileCells);
-        grouped[groupStart[groupOf(position)]++] = TileDeposit{cell, d.amount};
+        const auto cell = static_cast<std::uint32_t>(d.position % SymmetricMatrix::tileCells);
+        grouped[groupStart[d.position / groupCells]++] = TileDeposit{cell, d.amount};
     }
     // Each start has moved on to the next group's; shift them back.
     for (std::size_t g = groupStart.size() - 1; g > 0; --g) {
@@ -70,7 +65,7 @@ void TrailUpdate::applyTo(SymmetricMatrix& matrix) const {
         }
     }
     for (const Deposit& d : deposits) {
-        matrix.at(d.low, d.high) += d.amount;
+        matrix.data()[d.position] += d.amount;
     }
 }
 
@@ -83,9 +78,10 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
     }
     const std::int32_t n = layout->size();
     for (const Deposit& d : deposits) {
-        full[cellIndex(d.low, d.high, n)] += d.amount;
-        if (d.low != d.high) {
-            full[cellIndex(d.high, d.low, n)] += d.amount;
+        const SymmetricMatrix::Cell cell = layout->cellAt(d.position);
+        full[cellIndex(cell.low, cell.high, n)] += d.amount;
+        if (cell.low != cell.high) {
+            full[cellIndex(cell.high, cell.low, n)] += d.amount;
         }
     }
 }

@@ -44,10 +44,9 @@ inline void applyTileUpdate(double* trails, const TileUpdate& update) {
 // the update is applied at once, and the pass saves a whole read and write of the trails.
 class TrailUpdate {
   public:
-    // One addition to the stored cell (low, high), low <= high.
+    // One addition to the cell stored at position.
     struct Deposit {
-        std::int32_t low;
-        std::int32_t high;
+        std::size_t position;
         double amount;
     };
 

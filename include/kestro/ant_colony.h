@@ -73,6 +73,7 @@ class AntColony {
     void moveAllAnts();
     void moveAnt(Ant& ant, const MoveDraw& draw);
     void prefetchMove(const Ant& ant, const MoveDraw& draw) const;
+    void prefetchSummary(const Ant& ant) const;
 
     const ColonyParameters* parameters;
     const double* distances;
