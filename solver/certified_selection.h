@@ -93,24 +93,11 @@ class CertifiedSelection {
     template <typename ExactValue>
     std::int32_t greedy(std::int32_t row, const std::uint8_t* mask,
                         const ExactValue& exactValue) const {
-        const float largest = largestUnvisited(row, mask);
-        if (!(largest > 0.0f)) {
-            return uncertain;
-        }
-        const float* values = rows->row(row);
-        const float* maxima = rows->blockMaxima(row);
-        std::int32_t choice = uncertain;
+        float largest = 0.0f;
         bool tie = false;
-        for (std::size_t b = 0; b < rows->blockCount(); ++b) {
-            const std::size_t first = b * ChoiceRows::blockSize;
-            std::uint64_t found =
-                maxima[b] < largest ? 0 : kernel->matches(values + first, mask + first, largest);
-            for (; found != 0; found &= found - 1) {
-                const auto node = static_cast<std::int32_t>(first) + __builtin_ctzll(found);
-                tie = tie || choice != uncertain;
-                choice = choice == uncertain ? node : choice;
-            }
-        }
+        const std::int32_t choice =
+            kernel->greedyPick(rows->row(row), mask, rows->blockMaxima(row), rows->blockCount(),
+                               rows->topBlock(row), largest, tie);
         return tie ? firstLargest(row, mask, largest, exactValue) : choice;
     }
 
@@ -134,17 +121,12 @@ class CertifiedSelection {
         return choice;
     }
 
-    float largestUnvisited(std::int32_t row, const std::uint8_t* mask) const;
-    std::int32_t weightedOver(std::int32_t row, const std::uint8_t* mask, double roulette,
-                              const std::uint32_t* blockList, const double* blockSums,
-                              std::size_t count, double light) const;
 
     const ChoiceRows* rows;
     const SelectionKernel* kernel;
     double margin;
-    // Scratch for the sums of the blocks read by one move, in the order read and by block.
+    // Scratch for the sums of the blocks read by one move.
     mutable std::vector<double> sums;
-    mutable std::vector<double> orderedSums;
 };
 
 } // namespace kestro

@@ -72,8 +72,11 @@ void ChoicePass::computeProducts(const double* trails, const double* heuristics,
     double* values = products.data();
     if (exponent == 0 || exponent == 1) {
         const bool trailIsFactor = exponent == 1;
-        for (std::size_t k = 0; k < SymmetricMatrix::tileCells; ++k) {
-            values[k] = (trailIsFactor ? trails[k] : 1.0) * heuristics[k];
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            for (std::size_t c = 0; c < columnCount; ++c) {
+                const std::size_t k = r * side + c;
+                values[k] = (trailIsFactor ? trails[k] : 1.0) * heuristics[k];
+            }
         }
     } else {
         for (std::size_t r = 0; r < rowCount; ++r) {

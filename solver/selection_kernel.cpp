@@ -2,6 +2,7 @@
 
 #include "choice_rows.h"
 #include "float_bits.h"
+#include "weighted_certificate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,6 +114,97 @@ std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, floa
         bits |= static_cast<std::uint64_t>(mask[k] != 0 && block[k] == value) << k;
     }
     return bits;
+}
+
+// The first of count entries whose running total from 0 exceeds target, or count; before
+// receives the running total before that entry. Every entry is added, with selects in place of
+// an early exit whose branch would be unpredictable.
+std::size_t firstAbove(const double* values, std::size_t count, double target, double& before) {
+    std::size_t found = count;
+    double total = 0.0;
+    before = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double next = total + values[k];
+        const bool first = found == count && next > target;
+        found = first ? k : found;
+        before = first ? total : before;
+        total = next;
+    }
+    return found;
+}
+
+// The weighted pick from the sums of the listed blocks, given the kernel's search within a
+// block; inlined into each kernel, so that it takes the kernel's instructions.
+template <typename FirstAboveInBlock>
+__attribute__((always_inline)) inline std::int32_t pickFromBlockSums(const float* row, const std::uint8_t* mask,
+                               const std::uint32_t* blockList, std::size_t count, double light,
+                               double roulette, double margin, const double* sums,
+                               const FirstAboveInBlock& firstAboveInBlock) {
+    double total = 0.0;
+    for (std::size_t c = 0; c < count; ++c) {
+        total = total + sums[c];
+    }
+    const double target = roulette * total;
+    double before = 0.0;
+    const std::size_t c = firstAbove(sums, count, target, before);
+    if (c == count) {
+        return -1;
+    }
+    const std::size_t first = blockList[c] * ChoiceRows::blockSize;
+    double after = 0.0;
+    const std::size_t k = firstAboveInBlock(row + first, mask + first, before, target, before, after);
+    if (k == ChoiceRows::blockSize || !certifies(total, light, before, after, roulette, margin)) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(first + k);
+}
+
+std::int32_t portableWeightedPick(const float* row, const std::uint8_t* mask,
+                                  const std::uint32_t* blockList, std::size_t count, double light,
+                                  double roulette, double margin, double* sums) {
+    portableBlockSums(row, mask, blockList, count, sums);
+    return pickFromBlockSums(row, mask, blockList, count, light, roulette, margin, sums,
+                             portableFirstAboveInBlock);
+}
+
+// The greedy candidate, given the kernel's largest unvisited float of a block and its matches;
+// inlined into each kernel. The block of the row's largest float comes first, then every block
+// whose maximum reaches the largest unvisited float found so far: no other block can hold a
+// node whose float equals the final largest. A block that raises the largest gives the first
+// node matching it, a block that only equals it a tie.
+template <typename BlockMaximum, typename Matches>
+__attribute__((always_inline)) inline std::int32_t greedyCandidate(
+    const float* row, const std::uint8_t* mask, const float* maxima, std::size_t blocks,
+    std::size_t top, float& largest, bool& tie, const BlockMaximum& blockMaximum,
+    const Matches& matches) {
+    const std::size_t side = ChoiceRows::blockSize;
+    largest = 0.0f;
+    tie = false;
+    std::int32_t choice = -1;
+    const auto examine = [&](std::size_t b) {
+        const float blockLargest = blockMaximum(row + b * side, mask + b * side);
+        if (blockLargest > largest) {
+            largest = blockLargest;
+            const std::uint64_t found = matches(row + b * side, mask + b * side, blockLargest);
+            choice = static_cast<std::int32_t>(b * side) + __builtin_ctzll(found);
+            tie = (found & (found - 1)) != 0;
+        } else if (blockLargest == largest && blockLargest > 0.0f) {
+            tie = true;
+        }
+    };
+    examine(top);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (b != top && maxima[b] >= largest && maxima[b] > 0.0f) {
+            examine(b);
+        }
+    }
+    return choice;
+}
+
+std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask, const float* maxima,
+                                std::size_t blocks, std::size_t top, float& largest, bool& tie) {
+    return greedyCandidate(row, mask, maxima, blocks, top, largest, tie, portableBlockMaximum,
+                           portableMatches);
 }
 
 void portableRowSummary(const float* row, std::size_t blocks, float* maxima, double* sums) {
@@ -227,10 +319,8 @@ void portableTrailTile(double* trails, const double* heuristics, const TileUpdat
 void portableFinishStreaming() {}
 
 constexpr SelectionKernel portableKernel{
-    portableBlockSums,   portableBlockMaximum, portableFirstAboveInBlock,
-    portableRowSummary,
-    portableProductRow,  portableMatches,      portableTileRows,   portableTileColumns,
-    portableTrailTile,   portableFinishStreaming};
+    portableWeightedPick, portableGreedyPick,  portableRowSummary, portableProductRow,
+    portableTileRows,     portableTileColumns, portableTrailTile,  portableFinishStreaming};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -258,21 +348,27 @@ __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
     return _mm_cvtss_f32(half);
 }
 
-__attribute__((target("avx2"))) void avx2BlockSums(const float* row, const std::uint8_t* mask,
+__attribute__((target("avx2"))) inline void avx2BlockSums(const float* row, const std::uint8_t* mask,
                                                    const std::uint32_t* blockList,
                                                    std::size_t count, double* sums) {
     for (std::size_t c = 0; c < count; ++c) {
-        const std::size_t first = blockList[c] * ChoiceRows::blockSize;
-        __m256 lanes = _mm256_setzero_ps();
+        const float* block = row + blockList[c] * ChoiceRows::blockSize;
+        const std::uint8_t* blockMask = mask + blockList[c] * ChoiceRows::blockSize;
+        __m256 groups[groupsPerBlock];
         for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            const std::size_t k = first + g * groupSize;
-            lanes = _mm256_add_ps(lanes, unvisitedGroup(row + k, mask + k));
+            groups[g] = unvisitedGroup(block + g * groupSize, blockMask + g * groupSize);
         }
-        sums[c] = widenedSum(lanes);
+        // A tree of depth three: each lane still adds eight floats.
+        const __m256 quarter0 = _mm256_add_ps(groups[0], groups[1]);
+        const __m256 quarter1 = _mm256_add_ps(groups[2], groups[3]);
+        const __m256 quarter2 = _mm256_add_ps(groups[4], groups[5]);
+        const __m256 quarter3 = _mm256_add_ps(groups[6], groups[7]);
+        sums[c] = widenedSum(_mm256_add_ps(_mm256_add_ps(quarter0, quarter1),
+                                           _mm256_add_ps(quarter2, quarter3)));
     }
 }
 
-__attribute__((target("avx2"))) float avx2BlockMaximum(const float* block,
+__attribute__((target("avx2"))) inline float avx2BlockMaximum(const float* block,
                                                        const std::uint8_t* mask) {
     __m256 max = _mm256_setzero_ps();
     for (std::size_t g = 0; g < groupsPerBlock; ++g) {
@@ -330,7 +426,7 @@ __attribute__((target("avx2"))) inline __m256d fourGroupSums(const float* block,
         _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
 }
 
-__attribute__((target("avx2"))) std::size_t avx2FirstAboveInBlock(const float* block,
+__attribute__((target("avx2"))) inline std::size_t avx2FirstAboveInBlock(const float* block,
                                                                   const std::uint8_t* mask,
                                                                   double start, double target,
                                                                   double& before, double& after) {
@@ -348,7 +444,7 @@ __attribute__((target("avx2"))) std::size_t avx2FirstAboveInBlock(const float* b
     return l == groupSize ? ChoiceRows::blockSize : g * groupSize + l;
 }
 
-__attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,
+__attribute__((target("avx2"))) inline std::uint64_t avx2Matches(const float* block,
                                                           const std::uint8_t* mask, float value) {
     const __m256 target = _mm256_set1_ps(value);
     std::uint64_t bits = 0;
@@ -361,6 +457,26 @@ __attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,
         bits |= group << k;
     }
     return bits;
+}
+
+__attribute__((target("avx2"))) std::int32_t avx2WeightedPick(const float* row,
+                                                             const std::uint8_t* mask,
+                                                             const std::uint32_t* blockList,
+                                                             std::size_t count, double light,
+                                                             double roulette, double margin,
+                                                             double* sums) {
+    avx2BlockSums(row, mask, blockList, count, sums);
+    return pickFromBlockSums(row, mask, blockList, count, light, roulette, margin, sums,
+                             avx2FirstAboveInBlock);
+}
+
+__attribute__((target("avx2"))) std::int32_t avx2GreedyPick(const float* row,
+                                                           const std::uint8_t* mask,
+                                                           const float* maxima, std::size_t blocks,
+                                                           std::size_t top, float& largest,
+                                                           bool& tie) {
+    return greedyCandidate(row, mask, maxima, blocks, top, largest, tie, avx2BlockMaximum,
+                           avx2Matches);
 }
 
 __attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t blocks,
@@ -654,10 +770,9 @@ __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double*
 
 __attribute__((target("avx2"))) void avx2FinishStreaming() { _mm_sfence(); }
 
-constexpr SelectionKernel avx2Kernel{avx2BlockSums,  avx2BlockMaximum,
-                                     avx2FirstAboveInBlock, avx2RowSummary, avx2ProductRow,   avx2Matches,
-                                     avx2TileRows,   avx2TileColumns,  avx2TrailTile,
-                                     avx2FinishStreaming};
+constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick,  avx2RowSummary,
+                                     avx2ProductRow,   avx2TileRows,    avx2TileColumns,
+                                     avx2TrailTile,    avx2FinishStreaming};
 #endif
 
 } // namespace

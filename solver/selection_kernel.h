@@ -35,17 +35,20 @@ struct TileTarget {
 // run time. Every sum adds non-negative terms with at most eight float additions on any path
 // before it goes on in double, and never uses FMA, as the bounds of certified_selection.h assume.
 struct SelectionKernel {
-    // For each listed block of a row, the sum of its unvisited floats, as a double.
-    void (*blockSums)(const float* row, const std::uint8_t* mask, const std::uint32_t* blockList,
-                      std::size_t count, double* sums);
-    // The largest unvisited float of one block (0 when none is above zero).
-    float (*blockMaximum)(const float* block, const std::uint8_t* mask);
-    // The first node of a block at which the running total of its unvisited floats, from
-    // start, exceeds target, or 64 when none does: its group of eight by the groups' sums, then
-    // the node by the group's floats; before and after receive the totals before and after that
-    // node. The totals are added in any grouping, at most eight floats in float on any path.
-    std::size_t (*firstAboveInBlock)(const float* block, const std::uint8_t* mask, double start,
-                                     double target, double& before, double& after);
+    // The certified weighted pick (certified_selection.h) over the listed blocks of a row, in
+    // ascending order, the bounds of the blocks not listed adding up to light: the node, or -1
+    // when no running total exceeds the threshold or the certificate fails. sums is room for
+    // count doubles.
+    std::int32_t (*weightedPick)(const float* row, const std::uint8_t* mask,
+                                 const std::uint32_t* blockList, std::size_t count, double light,
+                                 double roulette, double margin, double* sums);
+    // The greedy candidate of a row (certified_selection.h): largest receives the largest
+    // unvisited float, found from the block of the row's largest float (top) and the blocks
+    // whose maximum exceeds what is found so far; returns the first unvisited node whose float
+    // equals it and sets tie when another one does too, or returns -1 when no unvisited float
+    // is above zero.
+    std::int32_t (*greedyPick)(const float* row, const std::uint8_t* mask, const float* maxima,
+                               std::size_t blocks, std::size_t top, float& largest, bool& tie);
     // For every block of a row, its largest float and the sum of its floats, as blockSums adds
     // them with every node unvisited.
     void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, double* sums);
@@ -53,8 +56,6 @@ struct SelectionKernel {
     // factor (the exponents 1 and 0 of the choice values): IEEE products, equal in every kernel.
     ProductRowScan (*productRow)(const double* trails, const double* heuristics, std::size_t n,
                                  bool trailIsFactor, double* row);
-    // Bit k set when node k of the block is unvisited and its float equals value.
-    std::uint64_t (*matches)(const float* block, const std::uint8_t* mask, float value);
     // The float copy of a tile of 64 x 64 choice values (row-major), by its rows: target row r
     // is tile row r. The floats are float(value * scale), each block sum adds at most eight of
     // them in float on any path before it goes on in double; stream asks for stores that bypass

@@ -37,7 +37,9 @@ void TrailUpdate::groupByTile() {
     for (std::size_t g = 1; g < groupStart.size(); ++g) {
         groupStart[g] += groupStart[g - 1];
     }
-    grouped.resize(deposits.size());
+    if (grouped.size() < deposits.size()) {
+        grouped.resize(deposits.size());
+    }
     for (const Deposit& d : deposits) {
         const auto cell = static_cast<std::uint32_t>(d.position % SymmetricMatrix::tileCells);
         grouped[groupStart[d.position / groupCells]++] = TileDeposit{cell, d.amount};
@@ -90,7 +92,6 @@ void TrailUpdate::clear() {
     scaling = false;
     factor = 1.0;
     deposits.clear();
-    grouped.clear();
 }
 
 } // namespace kestro
