@@ -37,7 +37,6 @@ std::size_t firstSumAbove(const double* sums, std::size_t count, double threshol
 
 Ant::Ant(const ColonyParameters* parameters, Random* random)
     : parameters(parameters), random(random),
-      unvisited(static_cast<std::size_t>(parameters->getNodeCount()), 1),
       weights(static_cast<std::size_t>(parameters->getNodeCount()), 0.0),
       path(static_cast<std::size_t>(parameters->getNodeCount()), 0),
       remaining(static_cast<std::size_t>(parameters->getNodeCount())),
@@ -47,7 +46,6 @@ Ant::Ant(const ColonyParameters* parameters, Random* random)
 }
 
 void Ant::reset() {
-    std::fill(unvisited.begin(), unvisited.end(), 1);
     std::iota(remaining.begin(), remaining.end(), 0);
     remainingSize = remaining.size();
     remainingStale = false;
@@ -126,7 +124,7 @@ void Ant::refreshRemaining() {
     std::size_t count = 0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         remaining[count] = i;
-        count += unvisited[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+        count += mask[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
     }
     remainingStale = false;
 }
@@ -135,7 +133,6 @@ void Ant::record(std::int32_t node) {
     --remainingSize;
     currentNode = node;
     path[static_cast<std::size_t>(stepCount)] = node;
-    unvisited[static_cast<std::size_t>(node)] = 0;
     mask[static_cast<std::size_t>(node)] = 0;
     ++stepCount;
 }
@@ -217,14 +214,14 @@ std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape, const doubl
 std::int32_t Ant::chooseNextWeightedOverAllNodes(const double* row, double roulette) {
     double sum = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        weights[i] = static_cast<double>(unvisited[i]) * row[i];
+        weights[i] = (mask[i] != 0 ? 1.0 : 0.0) * row[i];
         sum = sum + weights[i];
     }
     const double threshold = roulette * sum;
     double total = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         total = total + weights[i];
-        if (total > threshold && unvisited[i] != 0) {
+        if (total > threshold && mask[i] != 0) {
             return i;
         }
     }

@@ -16,11 +16,11 @@ namespace kestro {
 // One ant: builds an open path node by node from the colony's choice matrix and lays its trail.
 // Every draw comes from the colony's shared generator, in a fixed order per call.
 //
-// Besides the per-node flags, the ant keeps the nodes still to be placed in a compact ascending
-// list, so that a move visits only those, and as a byte mask for the colony's vector scans. A
-// move is split into its draws (drawMove), which depend only on the drawn values, and its
-// selection, which makes no draw; the colony takes the draws of all ants first and then computes
-// the selections.
+// The ant keeps the nodes still to be placed as a byte mask, which is its per-node flags and
+// what the colony's vector scans read, and in a compact ascending list, so that a move visits
+// only those. A move is split into its draws (drawMove), which depend only on the drawn values,
+// and its selection, which makes no draw; the colony takes the draws of all ants first and then
+// computes the selections.
 class Ant {
   public:
     Ant(const ColonyParameters* parameters, Random* random);
@@ -70,7 +70,6 @@ class Ant {
 
     const ColonyParameters* parameters;
     Random* random;
-    std::vector<std::int32_t> unvisited;
     // Scratch of the roulettes: the start weights, or the block totals of a weighted move.
     std::vector<double> weights;
     std::vector<std::int32_t> path;

@@ -34,7 +34,7 @@ template <typename T> class HugePageArray {
     static constexpr std::size_t cacheLine = 64;
 
     static T* allocate(std::size_t count, std::size_t alignment) {
-        const std::size_t bytes = (count * sizeof(T) + alignment - 1) / alignment * alignment;
+        const std::size_t bytes = count * sizeof(T);
         void* block = ::operator new(bytes == 0 ? alignment : bytes, std::align_val_t{alignment});
 #if defined(__linux__)
         if (alignment == hugePage) {

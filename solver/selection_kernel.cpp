@@ -742,7 +742,7 @@ __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double*
             }
         }
         for (const TileDeposit* d = update.groups[g]; d != update.groups[g + 1]; ++d) {
-            trails[d->cell] += d->amount;
+            trails[d->cell] += update.amounts[d->path];
         }
         for (std::size_t k = 0; k < groupRows * side; k += 4) {
             _mm256_storeu_pd(products + k, _mm256_mul_pd(_mm256_loadu_pd(groupTrails + k),

@@ -8,9 +8,12 @@ namespace kestro {
 
 TrailUpdate::TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount)
     : layout(&layout), groupStart(layout.tileCount() * TileUpdate::rowGroups + 1) {
-    const std::size_t perPath = static_cast<std::size_t>(layout.size()) + 1;
-    deposits.reserve((static_cast<std::size_t>(antCount) + 1) * perPath);
-    grouped.reserve(deposits.capacity());
+    const std::size_t paths = static_cast<std::size_t>(antCount) + 1;
+    positions.reserve(paths * (static_cast<std::size_t>(layout.size()) + 1));
+    pathStart.reserve(paths + 1);
+    pathStart.push_back(0);
+    amounts.reserve(paths);
+    grouped.reserve(positions.capacity());
 }
 
 void TrailUpdate::scaleAll(double persistence) {
@@ -20,10 +23,12 @@ void TrailUpdate::scaleAll(double persistence) {
 
 void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double amount) {
     for (std::int32_t k = 1; k < n; ++k) {
-        deposits.push_back(Deposit{layout->position(path[k - 1], path[k]), amount});
+        positions.push_back(layout->position(path[k - 1], path[k]));
     }
-    deposits.push_back(Deposit{layout->position(path[0], path[0]), amount});
-    deposits.push_back(Deposit{layout->position(path[n - 1], path[n - 1]), amount});
+    positions.push_back(layout->position(path[0], path[0]));
+    positions.push_back(layout->position(path[n - 1], path[n - 1]));
+    pathStart.push_back(positions.size());
+    amounts.push_back(amount);
 }
 
 // A stable counting sort on the group. The groups of a tile's rows are consecutive runs of its
@@ -31,18 +36,21 @@ void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double
 void TrailUpdate::groupByTile() {
     constexpr std::size_t groupCells = TileUpdate::rowsPerGroup * SymmetricMatrix::tileSize;
     std::fill(groupStart.begin(), groupStart.end(), 0);
-    for (const Deposit& d : deposits) {
-        ++groupStart[d.position / groupCells + 1];
+    for (std::size_t position : positions) {
+        ++groupStart[position / groupCells + 1];
     }
     for (std::size_t g = 1; g < groupStart.size(); ++g) {
         groupStart[g] += groupStart[g - 1];
     }
-    if (grouped.size() < deposits.size()) {
-        grouped.resize(deposits.size());
+    if (grouped.size() < positions.size()) {
+        grouped.resize(positions.size());
     }
-    for (const Deposit& d : deposits) {
-        const auto cell = static_cast<std::uint32_t>(d.position % SymmetricMatrix::tileCells);
-        grouped[groupStart[d.position / groupCells]++] = TileDeposit{cell, d.amount};
+    for (std::size_t path = 0; path < amounts.size(); ++path) {
+        for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
+            const auto cell = static_cast<std::uint32_t>(positions[k] % SymmetricMatrix::tileCells);
+            grouped[groupStart[positions[k] / groupCells]++] =
+                TileDeposit{cell, static_cast<std::uint32_t>(path)};
+        }
     }
     // Each start has moved on to the next group's; shift them back.
     for (std::size_t g = groupStart.size() - 1; g > 0; --g) {
@@ -52,7 +60,7 @@ void TrailUpdate::groupByTile() {
 }
 
 TileUpdate TrailUpdate::tile(std::size_t t) const {
-    TileUpdate update{scaling, factor, {}};
+    TileUpdate update{scaling, factor, amounts.data(), {}};
     for (std::size_t g = 0; g <= TileUpdate::rowGroups; ++g) {
         update.groups[g] = grouped.data() + groupStart[t * TileUpdate::rowGroups + g];
     }
@@ -66,8 +74,10 @@ void TrailUpdate::applyTo(SymmetricMatrix& matrix) const {
             cells[k] = cells[k] * factor;
         }
     }
-    for (const Deposit& d : deposits) {
-        matrix.data()[d.position] += d.amount;
+    for (std::size_t path = 0; path < amounts.size(); ++path) {
+        for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
+            matrix.data()[positions[k]] += amounts[path];
+        }
     }
 }
 
@@ -79,11 +89,13 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
         }
     }
     const std::int32_t n = layout->size();
-    for (const Deposit& d : deposits) {
-        const SymmetricMatrix::Cell cell = layout->cellAt(d.position);
-        full[cellIndex(cell.low, cell.high, n)] += d.amount;
-        if (cell.low != cell.high) {
-            full[cellIndex(cell.high, cell.low, n)] += d.amount;
+    for (std::size_t path = 0; path < amounts.size(); ++path) {
+        for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
+            const SymmetricMatrix::Cell cell = layout->cellAt(positions[k]);
+            full[cellIndex(cell.low, cell.high, n)] += amounts[path];
+            if (cell.low != cell.high) {
+                full[cellIndex(cell.high, cell.low, n)] += amounts[path];
+            }
         }
     }
 }
@@ -91,7 +103,9 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
 void TrailUpdate::clear() {
     scaling = false;
     factor = 1.0;
-    deposits.clear();
+    positions.clear();
+    pathStart.resize(1);
+    amounts.clear();
 }
 
 } // namespace kestro

@@ -8,21 +8,22 @@
 
 namespace kestro {
 
-// A deposit placed in its tile: the cell's index in the tile, and the amount.
+// A deposit placed in its tile: the cell's index in the tile, and the path whose amount it adds.
 struct TileDeposit {
     std::uint32_t cell;
-    double amount;
+    std::uint32_t path;
 };
 
 // The update of one tile as a pass applies it: every cell times the persistence when scales is
 // set, then the deposits on each group of eight tile rows in the order laid, group g from
-// groups[g] to groups[g + 1].
+// groups[g] to groups[g + 1], each adding amounts[path] to its cell.
 struct TileUpdate {
     static constexpr std::size_t rowGroups = 8;
     static constexpr std::size_t rowsPerGroup = SymmetricMatrix::tileSize / rowGroups;
 
     bool scales;
     double persistence;
+    const double* amounts;
     const TileDeposit* groups[rowGroups + 1];
 };
 
@@ -34,7 +35,7 @@ inline void applyTileUpdate(double* trails, const TileUpdate& update) {
         }
     }
     for (const TileDeposit* d = update.groups[0]; d != update.groups[TileUpdate::rowGroups]; ++d) {
-        trails[d->cell] += d->amount;
+        trails[d->cell] += update.amounts[d->path];
     }
 }
 
@@ -44,16 +45,10 @@ inline void applyTileUpdate(double* trails, const TileUpdate& update) {
 // the update is applied at once, and the pass saves a whole read and write of the trails.
 class TrailUpdate {
   public:
-    // One addition to the cell stored at position.
-    struct Deposit {
-        std::size_t position;
-        double amount;
-    };
-
     // Room for the deposits of antCount ants and the elite deposit on n nodes.
     TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount);
 
-    bool pending() const { return scaling || !deposits.empty(); }
+    bool pending() const { return scaling || !amounts.empty(); }
     bool scales() const { return scaling; }
     double persistence() const { return factor; }
 
@@ -78,7 +73,11 @@ class TrailUpdate {
     const SymmetricMatrix* layout;
     bool scaling = false;
     double factor = 1.0;
-    std::vector<Deposit> deposits;
+    // The stored positions of the cells of every path, one path after the other, where each
+    // path's cells start and the amount it deposits on each.
+    std::vector<std::size_t> positions;
+    std::vector<std::size_t> pathStart;
+    std::vector<double> amounts;
     std::vector<TileDeposit> grouped;
     // Where the deposits of each group of each tile start in grouped, and the end.
     std::vector<std::size_t> groupStart;

@@ -457,9 +457,9 @@ TEST(SelectionKernelTest, TrailTilesEqualTheirUpdateThenTheirCopiesInEveryKernel
         trails[k] = 1e-8 * static_cast<double>(1 + (k * 31) % 17);
     }
     // Cells of the first and last groups of rows, one of them twice, in the order laid.
-    const std::vector<TileDeposit> deposits = {
-        {3, 0.25}, {70, 1e-3}, {3, 1.0 / 3.0}, {4000, 2e-4}, {4095, 0.5}};
-    TileUpdate update{true, 0.5, {}};
+    const double amounts[] = {0.25, 1e-3, 1.0 / 3.0, 2e-4, 0.5};
+    const std::vector<TileDeposit> deposits = {{3, 0}, {70, 1}, {3, 2}, {4000, 3}, {4095, 4}};
+    TileUpdate update{true, 0.5, amounts, {}};
     const std::size_t groupCells = TileUpdate::rowsPerGroup * side;
     for (std::size_t g = 0; g <= TileUpdate::rowGroups; ++g) {
         update.groups[g] = deposits.data() + std::count_if(deposits.begin(), deposits.end(),
