@@ -11,9 +11,6 @@
 namespace kestro {
 
 namespace {
-// The chance of a greedy move: the double nearest to 0.3.
-constexpr double greedyThreshold = 0.3;
-
 // A roulette over count equal weights of 1.0: their sum is count exactly, and the running total
 // first exceeds the threshold r * count at rank floor(threshold), which is below count because
 // r < 1 and the product's rounding error stays below r's distance to 1 times count.
@@ -71,14 +68,6 @@ void Ant::moveToNext(const double* choiceInfo) {
     completeMove(draw, row, RowShape::of(row, nodeCount));
 }
 
-MoveDraw Ant::drawMove() {
-    if (random->nextReal() < greedyThreshold) {
-        return MoveDraw{MoveRule::greedy, 0.0};
-    }
-    const MoveRule rule = drawsUniformChoice() ? MoveRule::uniform : MoveRule::weighted;
-    return MoveDraw{rule, random->nextReal()};
-}
-
 void Ant::completeMove(const MoveDraw& draw, const double* row, RowShape shape) {
     refreshRemaining();
     switch (draw.rule) {
@@ -96,17 +85,6 @@ void Ant::completeMove(const MoveDraw& draw, const double* row, RowShape shape) 
         }
         break;
     }
-}
-
-// The rate test, with its draw r1 when random moves are enabled.
-bool Ant::drawsUniformChoice() {
-    return parameters->randomMovesEnabled() && random->nextReal() < parameters->getRandomMoveRate();
-}
-
-// A node placed without its rank leaves the compact list stale until an exact move needs it.
-void Ant::place(std::int32_t node) {
-    record(node);
-    remainingStale = true;
 }
 
 void Ant::placeRemaining(std::size_t rank) {
@@ -127,14 +105,6 @@ void Ant::refreshRemaining() {
         count += mask[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
     }
     remainingStale = false;
-}
-
-void Ant::record(std::int32_t node) {
-    --remainingSize;
-    currentNode = node;
-    path[static_cast<std::size_t>(stepCount)] = node;
-    mask[static_cast<std::size_t>(node)] = 0;
-    ++stepCount;
 }
 
 const double* Ant::currentRow(const double* choiceInfo) const {

@@ -23,6 +23,9 @@ namespace kestro {
 // computes the selections.
 class Ant {
   public:
+    // The chance of a greedy move: the double nearest to 0.3.
+    static constexpr double greedyThreshold = 0.3;
+
     Ant(const ColonyParameters* parameters, Random* random);
 
     // Marks every node unvisited and starts a new path; the previous path and length remain.
@@ -40,14 +43,24 @@ class Ant {
 
     // The draws of one move: r0, then r1 when random moves are enabled and r0 is not greedy,
     // then the roulette draw of the chosen rule.
-    MoveDraw drawMove();
+    MoveDraw drawMove() {
+        if (random->nextReal() < greedyThreshold) {
+            return MoveDraw{MoveRule::greedy, 0.0};
+        }
+        const MoveRule rule = drawsUniformChoice() ? MoveRule::uniform : MoveRule::weighted;
+        return MoveDraw{rule, random->nextReal()};
+    }
     // Selects and places, exactly, the node of a move whose draws were taken, from the choice
     // values of the current node's row; shape describes that row. A uniform move reads no row.
     void completeMove(const MoveDraw& draw, const double* row, RowShape shape);
     // The weighted start over n start weights spaced stride apart.
     void placeAtStartByWeights(const double* startWeights, std::size_t stride);
-    // Places a node chosen by the caller.
-    void place(std::int32_t node);
+    // Places a node chosen by the caller; the compact list stays stale until an exact move
+    // needs it.
+    void place(std::int32_t node) {
+        record(node);
+        remainingStale = true;
+    }
 
     std::int32_t getCurrentNode() const { return currentNode; }
     // 0xFF for every node still to be placed, 0 for placed nodes and for the padding up to
@@ -62,11 +75,21 @@ class Ant {
     std::size_t chooseNextWeighted(double roulette, RowShape shape, const double* row);
     std::int32_t chooseNextWeightedOverAllNodes(const double* row, double roulette);
     const double* currentRow(const double* choiceInfo) const;
-    bool drawsUniformChoice();
+    // The rate test, with its draw r1 when random moves are enabled.
+    bool drawsUniformChoice() {
+        return parameters->randomMovesEnabled() &&
+               random->nextReal() < parameters->getRandomMoveRate();
+    }
     std::int32_t spinStartWheel(double sum);
     void placeRemaining(std::size_t rank);
     void refreshRemaining();
-    void record(std::int32_t node);
+    void record(std::int32_t node) {
+        --remainingSize;
+        currentNode = node;
+        path[static_cast<std::size_t>(stepCount)] = node;
+        mask[static_cast<std::size_t>(node)] = 0;
+        ++stepCount;
+    }
 
     const ColonyParameters* parameters;
     Random* random;

@@ -348,7 +348,7 @@ __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
     return _mm_cvtss_f32(half);
 }
 
-__attribute__((target("avx2"))) inline void avx2BlockSums(const float* row, const std::uint8_t* mask,
+__attribute__((target("avx2"), always_inline)) inline void avx2BlockSums(const float* row, const std::uint8_t* mask,
                                                    const std::uint32_t* blockList,
                                                    std::size_t count, double* sums) {
     for (std::size_t c = 0; c < count; ++c) {
@@ -368,7 +368,7 @@ __attribute__((target("avx2"))) inline void avx2BlockSums(const float* row, cons
     }
 }
 
-__attribute__((target("avx2"))) inline float avx2BlockMaximum(const float* block,
+__attribute__((target("avx2"), always_inline)) inline float avx2BlockMaximum(const float* block,
                                                        const std::uint8_t* mask) {
     __m256 max = _mm256_setzero_ps();
     for (std::size_t g = 0; g < groupsPerBlock; ++g) {
@@ -426,7 +426,7 @@ __attribute__((target("avx2"))) inline __m256d fourGroupSums(const float* block,
         _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
 }
 
-__attribute__((target("avx2"))) inline std::size_t avx2FirstAboveInBlock(const float* block,
+__attribute__((target("avx2"), always_inline)) inline std::size_t avx2FirstAboveInBlock(const float* block,
                                                                   const std::uint8_t* mask,
                                                                   double start, double target,
                                                                   double& before, double& after) {
@@ -444,7 +444,7 @@ __attribute__((target("avx2"))) inline std::size_t avx2FirstAboveInBlock(const f
     return l == groupSize ? ChoiceRows::blockSize : g * groupSize + l;
 }
 
-__attribute__((target("avx2"))) inline std::uint64_t avx2Matches(const float* block,
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t avx2Matches(const float* block,
                                                           const std::uint8_t* mask, float value) {
     const __m256 target = _mm256_set1_ps(value);
     std::uint64_t bits = 0;
