@@ -149,12 +149,12 @@ std::size_t Ant::chooseNextUniform(double roulette) const {
     return uniformRank(roulette, remainingSize);
 }
 
-// The roulette over the running sums of the remaining nodes, kept per block in weights. A placed node adds +-0 to the running sums and
-// can never be chosen, so the sums over the remaining nodes are the full row's. While no value is
-// negative they never decrease: the block of the first sum above the threshold is found by
-// bisection over the block totals, and only its additions are repeated, from the total before
-// it. Otherwise the whole chain is repeated. When no sum is above the threshold, the lowest
-// remaining node is taken so that the path stays a permutation.
+// The roulette over the running sums of the remaining nodes, kept per block in weights. A placed
+// node adds +-0 to the running sums and can never be chosen, so the sums over the remaining nodes
+// are the full row's. While no value is negative they never decrease: the block of the first sum
+// above the threshold is found by bisection over the block totals, and only its additions are
+// repeated, from the total before it. Otherwise the whole chain is repeated. When no sum is above
+// the threshold, the lowest remaining node is taken so that the path stays a permutation.
 std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape, const double* row) {
     accumulateRemaining(row, remaining.data(), weights.data(), remainingSize);
     const double* blockTotals = weights.data();

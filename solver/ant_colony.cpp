@@ -32,7 +32,6 @@ constexpr std::int32_t prefetchedNodeCount = 400;
 // fetched as soon as the ant has moved, a whole pass ahead.
 constexpr std::size_t blocksAhead = 3;
 
-
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
         throw std::invalid_argument("nodeCount must be at least 1, got " +
@@ -99,7 +98,9 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
 
 AntColony::~AntColony() = default;
 
-std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
+std::uint32_t AntColony::nextSeed() {
+    return random->nextInt();
+}
 
 // Only the upper triangle of the distances is read, one pair at a time and one power each, tile
 // by tile in the order the tiles are stored. Notes each row's largest heuristic.
@@ -134,7 +135,9 @@ std::vector<double> AntColony::getPheromone() const {
     return trails;
 }
 
-std::vector<double> AntColony::getHeuristic() const { return heuristic->full(); }
+std::vector<double> AntColony::getHeuristic() const {
+    return heuristic->full();
+}
 
 void AntColony::createAnts() {
     antCount = parameters->getAntCount();
@@ -213,13 +216,11 @@ RowShape AntColony::choiceRow(std::int32_t i, std::int32_t exponent, const doubl
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     const double diagonal = trailPower(trails[i], exponent);
     if (exponent == 0 || exponent == 1) {
-        const ProductRowScan scan =
-            kernel->productRow(trails, heuristics, n, exponent == 1, row);
+        const ProductRowScan scan = kernel->productRow(trails, heuristics, n, exponent == 1, row);
         if (!scan.nanTrail) {
             row[i] = diagonal;
             largest = scan.largest;
-            return scan.nonFinite || scan.negative ||
-                           !RowShape::of(&diagonal, 1).allNonNegative()
+            return scan.nonFinite || scan.negative || !RowShape::of(&diagonal, 1).allNonNegative()
                        ? RowShape::of(row, nodeCount)
                        : RowShape();
         }
@@ -295,14 +296,14 @@ void AntColony::moveAllAnts() {
     const bool prefetch = nodeCount >= prefetchedNodeCount;
     if (prefetch) {
         for (std::size_t k = 0; k < std::min(blocksAhead, ants.size()); ++k) {
-            prefetchMove(*ants[k], passDraws[k]);
+            prefetchMove(k);
         }
     }
     for (std::size_t k = 0; k < ants.size(); ++k) {
         if (prefetch && k + blocksAhead < ants.size()) {
-            prefetchMove(*ants[k + blocksAhead], passDraws[k + blocksAhead]);
+            prefetchMove(k + blocksAhead);
         }
-        moveAnt(*ants[k], passDraws[k]);
+        moveAnt(k);
         if (prefetch) {
             prefetchSummary(*ants[k]);
         }
@@ -313,32 +314,34 @@ void AntColony::prefetchSummary(const Ant& ant) const {
     choiceRows->prefetchSummary(ant.getCurrentNode());
 }
 
-// Starts fetching the blocks that the certified selection of an ant reads first, while the
-// moves of the ants before it are computed.
-void AntColony::prefetchMove(const Ant& ant, const MoveDraw& draw) const {
-    const std::int32_t i = ant.getCurrentNode();
-    if (draw.rule == MoveRule::uniform || !choiceRows->certifiable(i)) {
+// Starts fetching the floats that the certified selection of ant k reads first, while the moves
+// of the ants before it are computed: the top block for a greedy move, the heavy lines for a
+// weighted one.
+void AntColony::prefetchMove(std::size_t k) const {
+    const std::int32_t i = ants[k]->getCurrentNode();
+    const MoveRule rule = passDraws[k].rule;
+    if (rule == MoveRule::uniform || !choiceRows->certifiable(i)) {
         return;
     }
     const float* row = choiceRows->row(i);
-    const auto fetchBlock = [row](std::size_t b) {
-        for (std::size_t k = 0; k < ChoiceRows::blockSize; k += 16) {
-            __builtin_prefetch(row + b * ChoiceRows::blockSize + k);
+    if (rule == MoveRule::greedy) {
+        const std::size_t first = choiceRows->topBlock(i) * ChoiceRows::blockSize;
+        for (std::size_t c = 0; c < ChoiceRows::blockSize; c += ChoiceRows::lineSize) {
+            __builtin_prefetch(row + first + c);
         }
-    };
-    if (draw.rule == MoveRule::greedy) {
-        fetchBlock(choiceRows->topBlock(i));
         return;
     }
-    const std::uint32_t* heavy = choiceRows->heavyBlocks(i);
+    const std::uint16_t* lines = choiceRows->heavyLines(i);
     for (std::size_t c = 0; c < choiceRows->heavyCount(i); ++c) {
-        fetchBlock(heavy[c]);
+        __builtin_prefetch(row + std::size_t{lines[c]} * ChoiceRows::lineSize);
     }
 }
 
 // A greedy or weighted move over a certifiable row takes the certified pick; the move is
 // computed exactly, over the exact values of the row, when there is none.
-void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
+void AntColony::moveAnt(std::size_t k) {
+    Ant& ant = *ants[k];
+    const MoveDraw& draw = passDraws[k];
     const std::int32_t i = ant.getCurrentNode();
     const RowShape shape = rowShapes[static_cast<std::size_t>(i)];
     if (draw.rule == MoveRule::uniform) {
@@ -349,7 +352,8 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
         const std::uint8_t* mask = ant.unvisitedMask();
         const std::int32_t node =
             draw.rule == MoveRule::greedy
-                ? selection->greedy(i, mask, [this, i](std::int32_t j) { return exactChoice(i, j); })
+                ? selection->greedy(i, mask,
+                                    [this, i](std::int32_t j) { return exactChoice(i, j); })
                 : selection->weighted(i, mask, draw.roulette);
         if (node != CertifiedSelection::uncertain) {
             ant.place(node);
@@ -361,8 +365,6 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
     ant.completeMove(draw, exactRow.data(), shape);
 }
 
-// Recorded for the next pass over the trails; an earlier update that no pass has taken is
-// applied first.
 void AntColony::updatePheromone() {
     if (trailUpdate->pending()) {
         trailUpdate->applyTo(*pheromone);

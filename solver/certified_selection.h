@@ -24,22 +24,27 @@
 // is beyond s <= 900 and the row's total being at least 2^-20. A row is certified only when
 // every x_k is finite and not negative; a pass shows it by its floats: the sign of a value
 // survives into its float (a negative value that underflows gives -0.0, sign set), a NaN or an
-// infinity makes its block sum not finite, and a finite value whose float overflows does too.
+// infinity makes its line's float sum not finite, and a finite value whose float overflows does
+// too.
 //
 // Approximate sums. The kernels add masked y's (masked: exactly 0 for a placed node) with at most
-// 8 float additions on any path (block sums: eight float lanes over a block's rows, or eight
-// consecutive floats of a block's transposed columns, widened and then added in double) and then
-// at most 2N double additions, in any order and any grouping; FMA is never used, and would
-// change nothing since a bound covers any order. For non-negative terms every such computed sum A of a set of y's satisfies
-// |A - sum y| <= (g_f(8) + 2 g(2N)) sum y, so with the float error
+// 8 float additions on any path (a line's sixteen floats or a group's eight as a tree, or the
+// eight floats of a group of transposed tile rows in a chain and then the line's two groups),
+// and then at most 2N double additions, in any order and any grouping; FMA is never used, and
+// would change nothing since a bound covers any order. For non-negative terms every such
+// computed sum A of a set of y's satisfies |A - sum y| <= (g_f(8) + 2 g(2N)) sum y, so with the
+// float error
 // |A - sum X| <= (u_f + g_f(8) + 2 g(2N) + small) sum X + N 2^-148 <= 0.57 * 2^-20 sum X + 2^-128.
 //
-// Light blocks. A block whose bound U_b (an upper bound of its exact scaled sum, ChoiceRows) is
-// at most 2^-20 of the row's total may be left unread: its unvisited part lies in [0, U_b].
-// L is the computed sum of the bounds of the unread blocks.
+// Light lines. A line of 16 floats (one cache line) is coded by the biased exponent E of the
+// float sum F of its floats (ChoiceRows). By the bound above, over the line's 16 terms,
+// sum X <= F (1 + 2^-20) + 2^-143, and F < 2^(E - 126) (or F < 2^-126 for E = 0), so
+// 2^(E - 125) bounds the line's exact scaled sum. A line whose bound is at most 2^-20 of the
+// total of the row's bounds may be left unread: its unvisited part lies in [0, 2^(E - 125)].
+// L is the computed sum of the bounds of the unread lines.
 //
-// The certificate. With A(k) the approximate running total of the read blocks up to node k
-// (node k in a read block), S~ the approximate sum of the read blocks, W = S~ + L and
+// The certificate. With A(k) the approximate running total of the read lines up to node k
+// (node k in a read line), S~ the approximate sum of the read lines, W = S~ + L and
 //     D = 2^-19 W + 2^-90,
 // the following hold for the real numbers (E'(k) = E(k) 2^s, P and t scaled likewise):
 //   E'(k)      in [A(k) - d, A(k) + d + L]    with d = 0.57 * 2^-20 W + 2^-128 (bounds above);
@@ -48,16 +53,17 @@
 //   t 2^s      in [t_lo, t_hi],   t_lo = r (S~ - D) - D,  t_hi = r (W + D) + D,
 // because r < 1, u r S 2^s <= u W (1 + 2^-19) and 2^-1075 2^s <= 2^-175 (s <= 900, since every
 // certified row's maximum is at least 2^-800 and its largest float below 2^100). Every term the
-// bounds need adds up to at most 0.58 * 2^-20 W + 2^-127; D leaves more than 2^-21 W + 2^-91 beyond that for the rounding of
-// the few double operations that compute t_lo, t_hi and the two tests below (each within a few
-// u of W), and for L being itself a computed sum of bounds (within g(N) L of the exact one).
+// bounds need adds up to at most 0.58 * 2^-20 W + 2^-127; D leaves more than 2^-21 W + 2^-91
+// beyond that for the rounding of the few double operations that compute t_lo, t_hi and the two
+// tests below (each within a few u of W), and for L being itself a computed sum of bounds
+// (within g(N) L of the exact one).
 // So, for a candidate node j whose predecessor has the approximate total A(j-1) (the total
-// before j; for the first node the total of the blocks before it),
+// before j; for the first node the total of the lines before it),
 //     A(j-1) + L + D <= t_lo   implies   P(j-1) <= t, and
 //     A(j) - D > t_hi          implies   P(j) > t,
 // and since P never decreases, j is the literal pick. The candidate is found by comparing the
-// approximate totals with r S~; when the certificate fails with blocks unread, the unread blocks
-// are read too and the move is tried once more over every block (L = 0), and otherwise it is
+// approximate totals with r S~; when the certificate fails with lines unread, the unread lines
+// are read too and the move is tried once more over every line (L = 0), and otherwise it is
 // refused. A move whose unvisited values are too small against 2^-90 simply fails the
 // certificate.
 //
@@ -121,11 +127,11 @@ class CertifiedSelection {
         return choice;
     }
 
-
     const ChoiceRows* rows;
     const SelectionKernel* kernel;
     double margin;
-    // Scratch for the sums of the blocks read by one move.
+    // Every line in ascending order, and scratch for the sums of the lines read by one move.
+    std::vector<std::uint16_t> everyLine;
     mutable std::vector<double> sums;
 };
 

@@ -39,10 +39,9 @@ void ChoicePass::run(SymmetricMatrix& trails, const SymmetricMatrix& heuristics,
             const bool diagonal = rowBlock == columnBlock;
             const TileTarget rowTarget = target(rows, rowBlock, columnBlock, rowCount, scales);
             if (exponent == 1 && !diagonal) {
-                kernel->trailTile(trailTile, heuristics.tile(tile), update.tile(tile), columnCount,
-                                  rowTarget,
-                                  target(rows, columnBlock, rowBlock, columnCount, scales),
-                                  streamRows);
+                kernel->trailTile(
+                    trailTile, heuristics.tile(tile), update.tile(tile), columnCount, rowTarget,
+                    target(rows, columnBlock, rowBlock, columnCount, scales), streamRows);
                 continue;
             }
             applyTileUpdate(trailTile, update.tile(tile));
@@ -123,8 +122,9 @@ TileTarget ChoicePass::target(ChoiceRows& rows, std::size_t rowBlock, std::size_
     return TileTarget{rows.rowToWrite(first) + columnBlock * side,
                       rows.stride(),
                       rows.maximaToWrite(first) + columnBlock,
-                      rows.sumsToWrite(first) + columnBlock,
                       rows.blockCount(),
+                      rows.codesToWrite(first) + columnBlock * ChoiceRows::linesPerBlock,
+                      rows.lineCount(),
                       scales + k,
                       signBits.data() + k,
                       count};

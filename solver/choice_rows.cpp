@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace kestro {
 
@@ -14,18 +13,10 @@ constexpr double smallestScaledMaximum = 0x1p-20;
 constexpr double scaledMaximumLimit = 0x1p100;
 constexpr double smallestCertifiedMaximum = 0x1p-800;
 constexpr double largestCertifiedMaximum = 0x1p900;
-// A block is light, and may be left unread by a weighted move, when its bound is at most this
-// share of the row's total.
-constexpr double lightShare = 0x1p-20;
-
-// An upper bound of the exact scaled sum of a block from the kernel's sum of its floats: that sum
-// is within 0.57 * 2^-20 of the exact scaled sum plus 64 times 2^-149 for values that underflowed
-// (certified_selection.h); the factor and the term below cover both with room for their own
-// rounding.
-double blockBound(double floatSum) {
-    return floatSum * (1.0 + 0x1p-19) + 0x1p-120;
-}
-
+// A line is light, and may be left unread by a weighted move, when its bound is at most 2^-20
+// of the total of the row's bounds: when its code is at most the binary exponent of that total
+// plus this offset (2^(code - 125) <= 2^-20 total).
+constexpr int lightCodeOffset = 125 - 20;
 } // namespace
 
 std::size_t ChoiceRows::paddedLength(std::int32_t n) {
@@ -35,11 +26,12 @@ std::size_t ChoiceRows::paddedLength(std::int32_t n) {
 
 ChoiceRows::ChoiceRows(std::int32_t n, KernelKind kind)
     : nodeCount(n), rowLength(paddedLength(n)), blocks(rowLength / blockSize),
-      kernel(&selectionKernel(kind)), everyBlock(blocks),
+      lines(rowLength / lineSize), kernel(&selectionKernel(kind)),
       values(static_cast<std::size_t>(n) * rowLength), maxima(static_cast<std::size_t>(n) * blocks),
-      bounds(static_cast<std::size_t>(n) * blocks), heavy(static_cast<std::size_t>(n) * blocks),
+      codes(static_cast<std::size_t>(n) * lines), heavy(static_cast<std::size_t>(n) * lines),
       summaries(static_cast<std::size_t>(n)) {
-    std::iota(everyBlock.begin(), everyBlock.end(), 0u);
+    static_assert(std::size_t{maxCertifiedNodes} / lineSize <= std::size_t{1} << 16,
+                  "a line of a certified row has a 16-bit index");
 }
 
 bool ChoiceRows::certifiableLargest(double largest) const {
@@ -59,7 +51,7 @@ void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape, doub
         scaled[j] = static_cast<float>(exact[j] * scale);
     }
     scaled[diagonal] = 0.0f;
-    kernel->rowSummary(scaled, blocks, maximaToWrite(i), sumsToWrite(i));
+    kernel->rowSummary(scaled, blocks, maximaToWrite(i), codesToWrite(i));
     summaries[diagonal].scale = scale;
     summarize(i);
 }
@@ -67,14 +59,10 @@ void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape, doub
 bool ChoiceRows::finish(std::int32_t i, bool signSet, double scale, double& largest) {
     Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
     rowSummary.scale = 0.0;
-    const float* blockMax = maxima.data() + offset(i, blocks);
-    const double* blockSums = bounds.data() + offset(i, blocks);
-    float top = 0.0f;
-    bool finite = true;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        top = std::max(top, blockMax[b]);
-        finite = finite && std::isfinite(blockSums[b]);
-    }
+    const float* blockMax = blockMaxima(i);
+    const std::uint8_t* rowCodes = lineCodes(i);
+    const float top = *std::max_element(blockMax, blockMax + blocks);
+    const bool finite = std::find(rowCodes, rowCodes + lines, nonFiniteLine) == rowCodes + lines;
     const double unscaled = static_cast<double>(top) / scale;
     if (signSet || !finite || !(top >= smallestScaledMaximum && top < scaledMaximumLimit) ||
         !certifiableLargest(unscaled)) {
@@ -86,37 +74,30 @@ bool ChoiceRows::finish(std::int32_t i, bool signSet, double scale, double& larg
     return true;
 }
 
-// From the block sums to their bounds, the row's total, its top block and its heavy blocks.
+// From the codes to the total of the bounds, the heavy lines and the bound of the light ones,
+// and from the maxima to the top block.
 void ChoiceRows::summarize(std::int32_t i) {
-    float* blockMax = maxima.data() + offset(i, blocks);
-    double* blockBounds = bounds.data() + offset(i, blocks);
+    const float* blockMax = blockMaxima(i);
+    const std::uint8_t* rowCodes = lineCodes(i);
     double total = 0.0;
-    std::uint32_t top = 0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        blockBounds[b] = blockBound(blockBounds[b]);
-        total = total + blockBounds[b];
-        top = blockMax[b] > blockMax[top] ? static_cast<std::uint32_t>(b) : top;
+    for (std::size_t l = 0; l < lines; ++l) {
+        total = total + lineBound(rowCodes[l]);
     }
-    std::uint32_t* heavyList = heavy.data() + offset(i, blocks);
+    const std::int32_t limit = std::ilogb(total) + lightCodeOffset;
+    std::uint16_t* heavyList = heavy.data() + offset(i, lines);
     std::size_t count = 0;
     double light = 0.0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        if (blockBounds[b] > lightShare * total) {
-            heavyList[count++] = static_cast<std::uint32_t>(b);
-        } else {
-            light = light + blockBounds[b];
-        }
-    }
-    std::size_t lightCount = count;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        if (!(blockBounds[b] > lightShare * total)) {
-            heavyList[lightCount++] = static_cast<std::uint32_t>(b);
-        }
+    for (std::size_t l = 0; l < lines; ++l) {
+        const bool isLight = rowCodes[l] <= limit;
+        heavyList[count] = static_cast<std::uint16_t>(l);
+        count += isLight ? 0 : 1;
+        light = light + (isLight ? lineBound(rowCodes[l]) : 0.0);
     }
     Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
     rowSummary.heavyCount = static_cast<std::uint32_t>(count);
     rowSummary.light = light;
-    rowSummary.top = top;
+    rowSummary.top =
+        static_cast<std::uint32_t>(std::max_element(blockMax, blockMax + blocks) - blockMax);
 }
 
 } // namespace kestro

@@ -9,8 +9,8 @@
 
 namespace kestro {
 
-// An array of count trivially copyable values, each set to the given one (zero by default). An array of at least 2 MiB gets its
-// own 2 MiB-aligned block, which on Linux is offered to transparent huge pages before it is
+// An array of count trivially copyable values, each set to value. An array of at least 2 MiB gets
+// its own 2 MiB-aligned block, which on Linux is offered to transparent huge pages before it is
 // first touched: that cuts page faults when it is filled and TLB misses in scans over many rows.
 // Smaller arrays are only aligned to a cache line.
 template <typename T> class HugePageArray {

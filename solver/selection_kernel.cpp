@@ -16,53 +16,36 @@ namespace kestro {
 namespace {
 constexpr std::size_t groupSize = 8;
 constexpr std::size_t groupsPerBlock = ChoiceRows::blockSize / groupSize;
+constexpr std::size_t lineSize = ChoiceRows::lineSize;
+constexpr std::size_t linesPerBlock = ChoiceRows::linesPerBlock;
 static_assert(ChoiceRows::blockSize == 64,
               "a block is eight groups of eight, and its matches fill one 64-bit word");
+static_assert(lineSize == 2 * groupSize, "a line is two groups of eight");
 
 float unvisitedValue(const float* values, const std::uint8_t* mask, std::size_t k) {
     return mask[k] != 0 ? values[k] : 0.0f;
 }
 
-// Eight float lanes over the block, as the vector kernel adds them: lane l takes the nodes
-// l, l + 8, ..., so no path has more than eight float additions.
-double portableBlockSum(const float* block, const std::uint8_t* mask) {
-    float lanes[groupSize] = {};
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        for (std::size_t l = 0; l < groupSize; ++l) {
-            lanes[l] = lanes[l] + unvisitedValue(block, mask, g * groupSize + l);
-        }
-    }
-    double sum = 0.0;
-    for (float lane : lanes) {
-        sum = sum + static_cast<double>(lane);
-    }
-    return sum;
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
-void portableBlockSums(const float* row, const std::uint8_t* mask, const std::uint32_t* blockList,
-                       std::size_t count, double* sums) {
-    for (std::size_t c = 0; c < count; ++c) {
-        const std::size_t first = blockList[c] * ChoiceRows::blockSize;
-        sums[c] = portableBlockSum(row + first, mask + first);
+// The sum of sixteen floats as a tree: the pairs v[l] + v[l + 8], then the eight pairs in three
+// levels, four float additions on any path, as the vector kernel adds a line.
+float lineSum(const float* v) {
+    float pairs[groupSize];
+    for (std::size_t l = 0; l < groupSize; ++l) {
+        pairs[l] = v[l] + v[l + groupSize];
     }
+    return ((pairs[0] + pairs[1]) + (pairs[2] + pairs[3])) +
+           ((pairs[4] + pairs[5]) + (pairs[6] + pairs[7]));
 }
 
-float portableBlockMaximum(const float* block, const std::uint8_t* mask) {
-    float max = 0.0f;
-    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
-        max = std::max(max, unvisitedValue(block, mask, k));
-    }
-    return max;
-}
-
-void portableGroupSums(const float* block, const std::uint8_t* mask, double* sums) {
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        double sum = 0.0;
-        for (std::size_t l = 0; l < groupSize; ++l) {
-            sum = sum + static_cast<double>(unvisitedValue(block, mask, g * groupSize + l));
-        }
-        sums[g] = sum;
-    }
+// The sum of eight values as a tree of depth three.
+template <typename T> T groupSum(const T* v) {
+    return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
 }
 
 // The first of the eight running totals start + values[0] + ... + values[k] that exceeds target,
@@ -75,10 +58,14 @@ std::size_t firstOfEightAbove(const double* values, double start, double target,
     const double first4 = first2 + (values[2] + values[3]);
     const double next2 = values[4] + values[5];
     const double half = start + first4;
-    const double totals[8] = {start + values[0],           start + first2,
-                              start + (first2 + values[2]), half,
-                              half + values[4],            half + next2,
-                              half + (next2 + values[6]),  half + (next2 + (values[6] + values[7]))};
+    const double totals[8] = {start + values[0],
+                              start + first2,
+                              start + (first2 + values[2]),
+                              half,
+                              half + values[4],
+                              half + next2,
+                              half + (next2 + values[6]),
+                              half + (next2 + (values[6] + values[7]))};
     unsigned above = 0;
     for (unsigned k = 0; k < 8; ++k) {
         above |= static_cast<unsigned>(totals[k] > target) << k;
@@ -90,30 +77,6 @@ std::size_t firstOfEightAbove(const double* values, double start, double target,
     before = k == 0 ? start : totals[k - 1];
     after = totals[k];
     return k;
-}
-
-std::size_t portableFirstAboveInBlock(const float* block, const std::uint8_t* mask, double start,
-                                      double target, double& before, double& after) {
-    double groups[groupsPerBlock];
-    portableGroupSums(block, mask, groups);
-    const std::size_t g = firstOfEightAbove(groups, start, target, before, after);
-    if (g == groupsPerBlock) {
-        return ChoiceRows::blockSize;
-    }
-    double weights[groupSize];
-    for (std::size_t l = 0; l < groupSize; ++l) {
-        weights[l] = static_cast<double>(unvisitedValue(block, mask, g * groupSize + l));
-    }
-    const std::size_t l = firstOfEightAbove(weights, before, target, before, after);
-    return l == groupSize ? ChoiceRows::blockSize : g * groupSize + l;
-}
-
-std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, float value) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
-        bits |= static_cast<std::uint64_t>(mask[k] != 0 && block[k] == value) << k;
-    }
-    return bits;
 }
 
 // The first of count entries whose running total from 0 exceeds target, or count; before
@@ -133,13 +96,33 @@ std::size_t firstAbove(const double* values, std::size_t count, double target, d
     return found;
 }
 
-// The weighted pick from the sums of the listed blocks, given the kernel's search within a
-// block; inlined into each kernel, so that it takes the kernel's instructions.
-template <typename FirstAboveInBlock>
-__attribute__((always_inline)) inline std::int32_t pickFromBlockSums(const float* row, const std::uint8_t* mask,
-                               const std::uint32_t* blockList, std::size_t count, double light,
-                               double roulette, double margin, const double* sums,
-                               const FirstAboveInBlock& firstAboveInBlock) {
+// The node of a line of sixteen unvisited floats at which the running total from start exceeds
+// target, or 16: its group of eight by the two groups' sums, then the node in the group.
+template <typename NodesOfGroup>
+__attribute__((always_inline)) inline std::size_t
+firstAboveInLine(const double* groupSums, double start, double target, double& before,
+                 double& after, const NodesOfGroup& nodesOfGroup) {
+    std::size_t g = 2;
+    if (start + groupSums[0] > target) {
+        g = 0;
+        before = start;
+    } else if (start + groupSums[0] + groupSums[1] > target) {
+        g = 1;
+        before = start + groupSums[0];
+    }
+    if (g == 2) {
+        return lineSize;
+    }
+    const std::size_t l = nodesOfGroup(g, before, target, before, after);
+    return l == groupSize ? lineSize : g * groupSize + l;
+}
+
+// The weighted pick from the sums of the listed lines, given the kernel's search within a line;
+// inlined into each kernel.
+template <typename SearchLine>
+__attribute__((always_inline)) inline std::int32_t
+pickFromLineSums(const std::uint16_t* lineList, std::size_t count, double light, double roulette,
+                 double margin, const double* sums, const SearchLine& searchLine) {
     double total = 0.0;
     for (std::size_t c = 0; c < count; ++c) {
         total = total + sums[c];
@@ -150,21 +133,60 @@ __attribute__((always_inline)) inline std::int32_t pickFromBlockSums(const float
     if (c == count) {
         return -1;
     }
-    const std::size_t first = blockList[c] * ChoiceRows::blockSize;
     double after = 0.0;
-    const std::size_t k = firstAboveInBlock(row + first, mask + first, before, target, before, after);
-    if (k == ChoiceRows::blockSize || !certifies(total, light, before, after, roulette, margin)) {
+    const std::size_t k = searchLine(lineList[c], before, target, before, after);
+    if (k == lineSize || !certifies(total, light, before, after, roulette, margin)) {
         return -1;
     }
-    return static_cast<std::int32_t>(first + k);
+    return static_cast<std::int32_t>(std::size_t{lineList[c]} * lineSize + k);
 }
 
 std::int32_t portableWeightedPick(const float* row, const std::uint8_t* mask,
-                                  const std::uint32_t* blockList, std::size_t count, double light,
+                                  const std::uint16_t* list, std::size_t count, double light,
                                   double roulette, double margin, double* sums) {
-    portableBlockSums(row, mask, blockList, count, sums);
-    return pickFromBlockSums(row, mask, blockList, count, light, roulette, margin, sums,
-                             portableFirstAboveInBlock);
+    const auto unvisitedLine = [row, mask](std::size_t line, float* values) {
+        for (std::size_t k = 0; k < lineSize; ++k) {
+            values[k] = unvisitedValue(row, mask, line * lineSize + k);
+        }
+    };
+    for (std::size_t c = 0; c < count; ++c) {
+        float values[lineSize];
+        unvisitedLine(list[c], values);
+        sums[c] = static_cast<double>(lineSum(values));
+    }
+    return pickFromLineSums(
+        list, count, light, roulette, margin, sums,
+        [&](std::size_t line, double start, double target, double& before, double& after) {
+            float values[lineSize];
+            unvisitedLine(line, values);
+            const double groupSums[2] = {static_cast<double>(groupSum(values)),
+                                         static_cast<double>(groupSum(values + groupSize))};
+            return firstAboveInLine(
+                groupSums, start, target, before, after,
+                [&](std::size_t g, double from, double bound, double& low, double& high) {
+                    double weights[groupSize];
+                    for (std::size_t l = 0; l < groupSize; ++l) {
+                        weights[l] = static_cast<double>(values[g * groupSize + l]);
+                    }
+                    return firstOfEightAbove(weights, from, bound, low, high);
+                });
+        });
+}
+
+float portableBlockMaximum(const float* block, const std::uint8_t* mask) {
+    float max = 0.0f;
+    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
+        max = std::max(max, unvisitedValue(block, mask, k));
+    }
+    return max;
+}
+
+std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, float value) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
+        bits |= static_cast<std::uint64_t>(mask[k] != 0 && block[k] == value) << k;
+    }
+    return bits;
 }
 
 // The greedy candidate, given the kernel's largest unvisited float of a block and its matches;
@@ -173,10 +195,10 @@ std::int32_t portableWeightedPick(const float* row, const std::uint8_t* mask,
 // node whose float equals the final largest. A block that raises the largest gives the first
 // node matching it, a block that only equals it a tie.
 template <typename BlockMaximum, typename Matches>
-__attribute__((always_inline)) inline std::int32_t greedyCandidate(
-    const float* row, const std::uint8_t* mask, const float* maxima, std::size_t blocks,
-    std::size_t top, float& largest, bool& tie, const BlockMaximum& blockMaximum,
-    const Matches& matches) {
+__attribute__((always_inline)) inline std::int32_t
+greedyCandidate(const float* row, const std::uint8_t* mask, const float* maxima, std::size_t blocks,
+                std::size_t top, float& largest, bool& tie, const BlockMaximum& blockMaximum,
+                const Matches& matches) {
     const std::size_t side = ChoiceRows::blockSize;
     largest = 0.0f;
     tie = false;
@@ -207,23 +229,13 @@ std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask, cons
                            portableMatches);
 }
 
-void portableRowSummary(const float* row, std::size_t blocks, float* maxima, double* sums) {
+void portableRowSummary(const float* row, std::size_t blocks, float* maxima, std::uint8_t* codes) {
     for (std::size_t b = 0; b < blocks; ++b) {
         const float* block = row + b * ChoiceRows::blockSize;
-        float lanes[groupSize] = {};
-        float max = 0.0f;
-        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            for (std::size_t l = 0; l < groupSize; ++l) {
-                lanes[l] = lanes[l] + block[g * groupSize + l];
-                max = std::max(max, block[g * groupSize + l]);
-            }
+        maxima[b] = *std::max_element(block, block + ChoiceRows::blockSize);
+        for (std::size_t l = 0; l < linesPerBlock; ++l) {
+            codes[b * linesPerBlock + l] = ChoiceRows::lineCode(lineSum(block + l * lineSize));
         }
-        double sum = 0.0;
-        for (float lane : lanes) {
-            sum = sum + static_cast<double>(lane);
-        }
-        maxima[b] = max;
-        sums[b] = sum;
     }
 }
 
@@ -244,46 +256,32 @@ ProductRowScan portableProductRow(const double* trails, const double* heuristics
     return ProductRowScan{nanTrail != 0, nonFinite != 0, negative != 0, largest};
 }
 
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 // One target row from the 64 values at values, values + step, ...: their floats, the block's
-// largest float and its sum (eight float lanes, as portableRowSummary adds them), and the bits
-// of its floats ORed into signs.
+// largest float and its lines' codes, and the bits of its floats ORed into signs.
 void portableTargetRow(const double* values, std::size_t step, double scale, float* out,
-                       float& maximum, double& sum, std::uint32_t& signs) {
-    float lanes[groupSize] = {};
+                       float& maximum, std::uint8_t* codes, std::uint32_t& signs) {
     float max = 0.0f;
     std::uint32_t bits = 0;
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        for (std::size_t l = 0; l < groupSize; ++l) {
-            const std::size_t k = g * groupSize + l;
-            const auto y = static_cast<float>(values[k * step] * scale);
-            out[k] = y;
-            lanes[l] = lanes[l] + y;
-            max = std::max(max, y);
-            bits |= bitsOf(y);
-        }
+    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
+        const auto y = static_cast<float>(values[k * step] * scale);
+        out[k] = y;
+        max = std::max(max, y);
+        bits |= bitsOf(y);
     }
-    double total = 0.0;
-    for (float lane : lanes) {
-        total = total + static_cast<double>(lane);
+    for (std::size_t l = 0; l < linesPerBlock; ++l) {
+        codes[l] = ChoiceRows::lineCode(lineSum(out + l * lineSize));
     }
     maximum = max;
-    sum = total;
     signs |= bits;
 }
 
 void portableTargetRows(const double* tile, std::size_t rowStep, std::size_t step,
                         const TileTarget& target) {
     for (std::size_t r = 0; r < target.count; ++r) {
-        const std::size_t summary = r * target.summaryStride;
         portableTargetRow(tile + r * rowStep, step, target.scales[r],
-                          target.floats + r * target.floatStride, target.maxima[summary],
-                          target.sums[summary], target.signs[r]);
+                          target.floats + r * target.floatStride,
+                          target.maxima[r * target.maximaStride],
+                          target.codes + r * target.codeStride, target.signs[r]);
     }
 }
 
@@ -332,15 +330,6 @@ __attribute__((target("avx2"))) inline __m256 unvisitedGroup(const float* values
     return _mm256_and_ps(_mm256_loadu_ps(values), keep);
 }
 
-// The four doubles of the widened halves of v, added in a tree.
-__attribute__((target("avx2"))) inline double widenedSum(__m256 v) {
-    const __m256d halves = _mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)),
-                                         _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
-    const __m128d pair =
-        _mm_add_pd(_mm256_castpd256_pd128(halves), _mm256_extractf128_pd(halves, 1));
-    return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
-}
-
 __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
     __m128 half = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
     half = _mm_max_ps(half, _mm_movehl_ps(half, half));
@@ -348,28 +337,8 @@ __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
     return _mm_cvtss_f32(half);
 }
 
-__attribute__((target("avx2"), always_inline)) inline void avx2BlockSums(const float* row, const std::uint8_t* mask,
-                                                   const std::uint32_t* blockList,
-                                                   std::size_t count, double* sums) {
-    for (std::size_t c = 0; c < count; ++c) {
-        const float* block = row + blockList[c] * ChoiceRows::blockSize;
-        const std::uint8_t* blockMask = mask + blockList[c] * ChoiceRows::blockSize;
-        __m256 groups[groupsPerBlock];
-        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            groups[g] = unvisitedGroup(block + g * groupSize, blockMask + g * groupSize);
-        }
-        // A tree of depth three: each lane still adds eight floats.
-        const __m256 quarter0 = _mm256_add_ps(groups[0], groups[1]);
-        const __m256 quarter1 = _mm256_add_ps(groups[2], groups[3]);
-        const __m256 quarter2 = _mm256_add_ps(groups[4], groups[5]);
-        const __m256 quarter3 = _mm256_add_ps(groups[6], groups[7]);
-        sums[c] = widenedSum(_mm256_add_ps(_mm256_add_ps(quarter0, quarter1),
-                                           _mm256_add_ps(quarter2, quarter3)));
-    }
-}
-
-__attribute__((target("avx2"), always_inline)) inline float avx2BlockMaximum(const float* block,
-                                                       const std::uint8_t* mask) {
+__attribute__((target("avx2"), always_inline)) inline float
+avx2BlockMaximum(const float* block, const std::uint8_t* mask) {
     __m256 max = _mm256_setzero_ps();
     for (std::size_t g = 0; g < groupsPerBlock; ++g) {
         max = _mm256_max_ps(max, unvisitedGroup(block + g * groupSize, mask + g * groupSize));
@@ -380,10 +349,10 @@ __attribute__((target("avx2"), always_inline)) inline float avx2BlockMaximum(con
 // The running totals of four doubles, [a, a + b, (b + c) + a, (c + d) + (a + b)].
 __attribute__((target("avx2"))) inline __m256d runningTotals(__m256d x) {
     const __m256d zero = _mm256_setzero_pd();
-    x = _mm256_add_pd(x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(2, 1, 0, 0)), zero,
-                                         0x1));
-    return _mm256_add_pd(x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(1, 0, 0, 0)),
-                                            zero, 0x3));
+    x = _mm256_add_pd(
+        x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(2, 1, 0, 0)), zero, 0x1));
+    return _mm256_add_pd(
+        x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(1, 0, 0, 0)), zero, 0x3));
 }
 
 // As firstOfEightAbove over the eight values low, high.
@@ -412,40 +381,32 @@ __attribute__((target("avx2"))) inline std::size_t firstOfEightAbove(__m256d low
     return k;
 }
 
-// Four groups at once by horizontal additions: the sums of the four groups from block, in float
-// with three additions on any path, widened.
-__attribute__((target("avx2"))) inline __m256d fourGroupSums(const float* block,
-                                                             const std::uint8_t* mask) {
-    const __m256 first = _mm256_hadd_ps(unvisitedGroup(block, mask),
-                                        unvisitedGroup(block + groupSize, mask + groupSize));
-    const __m256 second =
-        _mm256_hadd_ps(unvisitedGroup(block + 2 * groupSize, mask + 2 * groupSize),
-                       unvisitedGroup(block + 3 * groupSize, mask + 3 * groupSize));
-    const __m256 pairs = _mm256_hadd_ps(first, second);
-    return _mm256_cvtps_pd(
-        _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
+// The sums of four lines, each given as the eight pair sums of its two groups, in a tree: each
+// line's sixteen floats take at most five float additions on any path.
+__attribute__((target("avx2"))) inline __m128 fourLineSums(__m256 first, __m256 second,
+                                                           __m256 third, __m256 fourth) {
+    const __m256 pairs =
+        _mm256_hadd_ps(_mm256_hadd_ps(first, second), _mm256_hadd_ps(third, fourth));
+    return _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1));
 }
 
-__attribute__((target("avx2"), always_inline)) inline std::size_t avx2FirstAboveInBlock(const float* block,
-                                                                  const std::uint8_t* mask,
-                                                                  double start, double target,
-                                                                  double& before, double& after) {
-    const std::size_t g =
-        firstOfEightAbove(fourGroupSums(block, mask), fourGroupSums(block + 4 * groupSize,
-                                                                    mask + 4 * groupSize),
-                          start, target, before, after);
-    if (g == groupsPerBlock) {
-        return ChoiceRows::blockSize;
-    }
-    const __m256 group = unvisitedGroup(block + g * groupSize, mask + g * groupSize);
-    const std::size_t l = firstOfEightAbove(_mm256_cvtps_pd(_mm256_castps256_ps128(group)),
-                                            _mm256_cvtps_pd(_mm256_extractf128_ps(group, 1)),
-                                            before, target, before, after);
-    return l == groupSize ? ChoiceRows::blockSize : g * groupSize + l;
+// The pair sums of a line of unvisited floats: lane l holds nodes l and l + 8.
+__attribute__((target("avx2"))) inline __m256 unvisitedLinePairs(const float* line,
+                                                                 const std::uint8_t* mask) {
+    return _mm256_add_ps(unvisitedGroup(line, mask),
+                         unvisitedGroup(line + groupSize, mask + groupSize));
 }
 
-__attribute__((target("avx2"), always_inline)) inline std::uint64_t avx2Matches(const float* block,
-                                                          const std::uint8_t* mask, float value) {
+// The codes of four lines from their float sums: the biased exponents, packed into four bytes.
+__attribute__((target("avx2"))) inline std::uint32_t fourLineCodes(__m128 sums) {
+    const __m128i exponents = _mm_srli_epi32(_mm_castps_si128(sums), 23);
+    const __m128i words = _mm_and_si128(exponents, _mm_set1_epi32(0xff));
+    return static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(words, words), _mm_setzero_si128())));
+}
+
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t
+avx2Matches(const float* block, const std::uint8_t* mask, float value) {
     const __m256 target = _mm256_set1_ps(value);
     std::uint64_t bits = 0;
     for (std::size_t g = 0; g < groupsPerBlock; ++g) {
@@ -453,44 +414,87 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t avx2Matches(
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + k));
         const __m256 keep = _mm256_castsi256_ps(_mm256_cvtepi8_epi32(bytes));
         const __m256 equal = _mm256_cmp_ps(_mm256_loadu_ps(block + k), target, _CMP_EQ_OQ);
-        const auto group = static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_and_ps(equal, keep)));
+        const auto group =
+            static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_and_ps(equal, keep)));
         bits |= group << k;
     }
     return bits;
 }
 
-__attribute__((target("avx2"))) std::int32_t avx2WeightedPick(const float* row,
-                                                             const std::uint8_t* mask,
-                                                             const std::uint32_t* blockList,
-                                                             std::size_t count, double light,
-                                                             double roulette, double margin,
-                                                             double* sums) {
-    avx2BlockSums(row, mask, blockList, count, sums);
-    return pickFromBlockSums(row, mask, blockList, count, light, roulette, margin, sums,
-                             avx2FirstAboveInBlock);
+// The node of a group of eight unvisited floats at which the running total exceeds target.
+struct Avx2GroupSearch {
+    __m256 low;
+    __m256 high;
+    __attribute__((target("avx2"))) std::size_t
+    operator()(std::size_t g, double start, double target, double& before, double& after) const {
+        const __m256 group = g == 0 ? low : high;
+        return firstOfEightAbove(_mm256_cvtps_pd(_mm256_castps256_ps128(group)),
+                                 _mm256_cvtps_pd(_mm256_extractf128_ps(group, 1)), start, target,
+                                 before, after);
+    }
+};
+
+// The node of a line at which the running total exceeds target: its groups' sums (of a group
+// and zeros, fourLineSums gives the group's own sum as a tree), then the group.
+struct Avx2LineSearch {
+    const float* row;
+    const std::uint8_t* mask;
+    __attribute__((target("avx2"))) std::size_t
+    operator()(std::size_t line, double start, double target, double& before, double& after) const {
+        const float* values = row + line * lineSize;
+        const std::uint8_t* lineMask = mask + line * lineSize;
+        const Avx2GroupSearch groups{unvisitedGroup(values, lineMask),
+                                     unvisitedGroup(values + groupSize, lineMask + groupSize)};
+        const __m256 zero = _mm256_setzero_ps();
+        float sums[4];
+        _mm_storeu_ps(sums, fourLineSums(groups.low, zero, groups.high, zero));
+        const double groupSums[2] = {static_cast<double>(sums[0]), static_cast<double>(sums[2])};
+        return firstAboveInLine(groupSums, start, target, before, after, groups);
+    }
+};
+
+__attribute__((target("avx2"))) std::int32_t
+avx2WeightedPick(const float* row, const std::uint8_t* mask, const std::uint16_t* list,
+                 std::size_t count, double light, double roulette, double margin, double* sums) {
+    std::size_t c = 0;
+    for (; c + 4 <= count; c += 4) {
+        const std::size_t k[4] = {list[c] * lineSize, list[c + 1] * lineSize,
+                                  list[c + 2] * lineSize, list[c + 3] * lineSize};
+        _mm256_storeu_pd(
+            sums + c, _mm256_cvtps_pd(fourLineSums(unvisitedLinePairs(row + k[0], mask + k[0]),
+                                                   unvisitedLinePairs(row + k[1], mask + k[1]),
+                                                   unvisitedLinePairs(row + k[2], mask + k[2]),
+                                                   unvisitedLinePairs(row + k[3], mask + k[3]))));
+    }
+    for (; c < count; ++c) {
+        const std::size_t k = list[c] * lineSize;
+        const __m256 pairs = unvisitedLinePairs(row + k, mask + k);
+        sums[c] = static_cast<double>(_mm_cvtss_f32(fourLineSums(pairs, pairs, pairs, pairs)));
+    }
+    return pickFromLineSums(list, count, light, roulette, margin, sums, Avx2LineSearch{row, mask});
 }
 
-__attribute__((target("avx2"))) std::int32_t avx2GreedyPick(const float* row,
-                                                           const std::uint8_t* mask,
-                                                           const float* maxima, std::size_t blocks,
-                                                           std::size_t top, float& largest,
-                                                           bool& tie) {
+__attribute__((target("avx2"))) std::int32_t
+avx2GreedyPick(const float* row, const std::uint8_t* mask, const float* maxima, std::size_t blocks,
+               std::size_t top, float& largest, bool& tie) {
     return greedyCandidate(row, mask, maxima, blocks, top, largest, tie, avx2BlockMaximum,
                            avx2Matches);
 }
 
 __attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t blocks,
-                                                    float* maxima, double* sums) {
+                                                    float* maxima, std::uint8_t* codes) {
     for (std::size_t b = 0; b < blocks; ++b) {
         const float* block = row + b * ChoiceRows::blockSize;
-        __m256 lanes = _mm256_setzero_ps();
+        __m256 groups[groupsPerBlock];
         __m256 max = _mm256_setzero_ps();
         for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            const __m256 values = _mm256_loadu_ps(block + g * groupSize);
-            lanes = _mm256_add_ps(lanes, values);
-            max = _mm256_max_ps(max, values);
+            groups[g] = _mm256_loadu_ps(block + g * groupSize);
+            max = _mm256_max_ps(max, groups[g]);
         }
-        sums[b] = widenedSum(lanes);
+        const std::uint32_t lineCodes = fourLineCodes(
+            fourLineSums(_mm256_add_ps(groups[0], groups[1]), _mm256_add_ps(groups[2], groups[3]),
+                         _mm256_add_ps(groups[4], groups[5]), _mm256_add_ps(groups[6], groups[7])));
+        std::memcpy(codes + b * linesPerBlock, &lineCodes, sizeof lineCodes);
         maxima[b] = largestLane(max);
     }
 }
@@ -514,13 +518,13 @@ __attribute__((target("avx2"))) ProductRowScan avx2ProductRow(const double* trai
             _mm256_mul_pd(trailIsFactor ? trail : one, _mm256_loadu_pd(heuristics + j));
         _mm256_storeu_pd(row + j, v);
         nanTrail = _mm256_or_pd(nanTrail, _mm256_cmp_pd(trail, trail, _CMP_UNORD_Q));
-        nonFinite = _mm256_or_pd(
-            nonFinite, _mm256_cmp_pd(_mm256_and_pd(v, magnitude), infinity, _CMP_NLT_UQ));
+        nonFinite = _mm256_or_pd(nonFinite,
+                                 _mm256_cmp_pd(_mm256_and_pd(v, magnitude), infinity, _CMP_NLT_UQ));
         negative = _mm256_or_pd(negative, _mm256_cmp_pd(v, zero, _CMP_LT_OQ));
         largest = _mm256_max_pd(v, largest);
     }
-    const ProductRowScan tail = portableProductRow(trails + j, heuristics + j, n - j,
-                                                   trailIsFactor, row + j);
+    const ProductRowScan tail =
+        portableProductRow(trails + j, heuristics + j, n - j, trailIsFactor, row + j);
     double lanes[4];
     _mm256_storeu_pd(lanes, largest);
     double max = tail.largest;
@@ -563,20 +567,21 @@ __attribute__((target("avx2"))) void avx2TargetRows(const double* tile, std::siz
         const double* values = tile + r * rowStep;
         float* out = target.floats + r * target.floatStride;
         const __m256d scale = _mm256_set1_pd(target.scales[r]);
-        __m256 lanes = _mm256_setzero_ps();
+        __m256 groups[groupsPerBlock];
         __m256 max = _mm256_setzero_ps();
         __m256 bits = _mm256_setzero_ps();
         for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            const __m256 y = scaledFloats(_mm256_loadu_pd(values + g * groupSize),
-                                          _mm256_loadu_pd(values + g * groupSize + 4), scale, scale);
-            storeFloats(out + g * groupSize, y, stream);
-            lanes = _mm256_add_ps(lanes, y);
-            max = _mm256_max_ps(max, y);
-            bits = _mm256_or_ps(bits, y);
+            groups[g] = scaledFloats(_mm256_loadu_pd(values + g * groupSize),
+                                     _mm256_loadu_pd(values + g * groupSize + 4), scale, scale);
+            storeFloats(out + g * groupSize, groups[g], stream);
+            max = _mm256_max_ps(max, groups[g]);
+            bits = _mm256_or_ps(bits, groups[g]);
         }
-        const std::size_t summary = r * target.summaryStride;
-        target.sums[summary] = widenedSum(lanes);
-        target.maxima[summary] = largestLane(max);
+        const std::uint32_t codes = fourLineCodes(
+            fourLineSums(_mm256_add_ps(groups[0], groups[1]), _mm256_add_ps(groups[2], groups[3]),
+                         _mm256_add_ps(groups[4], groups[5]), _mm256_add_ps(groups[6], groups[7])));
+        std::memcpy(target.codes + r * target.codeStride, &codes, sizeof codes);
+        target.maxima[r * target.maximaStride] = largestLane(max);
         target.signs[r] |= orOfLanes(bits);
     }
 }
@@ -615,26 +620,26 @@ __attribute__((target("avx2"))) inline void transpose8(__m256* rows) {
 }
 
 // The running summaries of eight target rows built eight floats at a time from the columns of a
-// tile: lane k belongs to target row k. A block's sum adds each group of eight floats in float
-// (seven additions) and the groups in double.
+// tile: lane k belongs to target row k. A line's sum adds the floats of each group of eight
+// tile rows in float (seven additions) and the two groups of the line (one more).
 struct ColumnSummaries {
     __m256 max;
     __m256 bits;
-    __m256d lowSum;
-    __m256d highSum;
+    __m256 lineSum;
+    std::uint8_t codes[linesPerBlock][groupSize];
 };
 
 __attribute__((target("avx2"))) inline ColumnSummaries noColumnSummaries() {
-    return ColumnSummaries{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_pd(),
-                           _mm256_setzero_pd()};
+    return ColumnSummaries{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), {}};
 }
 
-// The eight tile rows first[0], first[rowStep], ... of eight columns, scaled by the columns'
-// scales: written transposed as eight floats of each of the eight target rows, at out,
-// out + floatStride, ..., and added to the summaries.
-__attribute__((target("avx2"))) inline void eightColumnsOfEightRows(
-    const double* first, std::size_t rowStep, __m256d lowScale, __m256d highScale, float* out,
-    std::size_t floatStride, ColumnSummaries& summaries, bool stream) {
+// The eight tile rows first[0], first[rowStep], ... (group g of the tile's rows) of eight
+// columns, scaled by the columns' scales: written transposed as eight floats of each of the eight
+// target rows, at out, out + floatStride, ..., and added to the summaries.
+__attribute__((target("avx2"))) inline void
+eightColumnsOfEightRows(const double* first, std::size_t rowStep, std::size_t g, __m256d lowScale,
+                        __m256d highScale, float* out, std::size_t floatStride,
+                        ColumnSummaries& summaries, bool stream) {
     __m256 rows[groupSize];
     for (std::size_t k = 0; k < groupSize; ++k) {
         rows[k] = scaledFloats(_mm256_loadu_pd(first + k * rowStep),
@@ -650,10 +655,18 @@ __attribute__((target("avx2"))) inline void eightColumnsOfEightRows(
     }
     summaries.max = max;
     summaries.bits = _mm256_or_ps(summaries.bits, bits);
-    summaries.lowSum =
-        _mm256_add_pd(summaries.lowSum, _mm256_cvtps_pd(_mm256_castps256_ps128(partial)));
-    summaries.highSum =
-        _mm256_add_pd(summaries.highSum, _mm256_cvtps_pd(_mm256_extractf128_ps(partial, 1)));
+    if (g % 2 == 0) {
+        summaries.lineSum = partial;
+    } else {
+        const __m256 sums = _mm256_add_ps(summaries.lineSum, partial);
+        const __m256i exponents = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(sums), 23),
+                                                   _mm256_set1_epi32(0xff));
+        alignas(32) std::uint32_t words[groupSize];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(words), exponents);
+        for (std::size_t k = 0; k < groupSize; ++k) {
+            summaries.codes[g / 2][k] = static_cast<std::uint8_t>(words[k]);
+        }
+    }
     transpose8(rows);
     for (std::size_t k = 0; k < groupSize; ++k) {
         storeFloats(out + k * floatStride, rows[k], stream);
@@ -666,15 +679,13 @@ __attribute__((target("avx2"))) inline void storeColumnSummaries(const ColumnSum
                                                                  std::size_t first) {
     float maxima[groupSize];
     std::uint32_t bits[groupSize];
-    double sums[groupSize];
     _mm256_storeu_ps(maxima, summaries.max);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_castps_si256(summaries.bits));
-    _mm256_storeu_pd(sums, summaries.lowSum);
-    _mm256_storeu_pd(sums + 4, summaries.highSum);
     for (std::size_t k = 0; k < groupSize; ++k) {
-        const std::size_t summary = (first + k) * target.summaryStride;
-        target.maxima[summary] = maxima[k];
-        target.sums[summary] = sums[k];
+        target.maxima[(first + k) * target.maximaStride] = maxima[k];
+        for (std::size_t l = 0; l < linesPerBlock; ++l) {
+            target.codes[(first + k) * target.codeStride + l] = summaries.codes[l][k];
+        }
         target.signs[first + k] |= bits[k];
     }
 }
@@ -689,7 +700,7 @@ __attribute__((target("avx2"))) void avx2TileColumns(const double* tile, const T
         ColumnSummaries summaries = noColumnSummaries();
         for (std::size_t g = 0; g < groupsPerBlock; ++g) {
             eightColumnsOfEightRows(tile + g * groupSize * ChoiceRows::blockSize + c,
-                                    ChoiceRows::blockSize, lowScale, highScale,
+                                    ChoiceRows::blockSize, g, lowScale, highScale,
                                     target.floats + c * target.floatStride + g * groupSize,
                                     target.floatStride, summaries, stream);
         }
@@ -697,8 +708,8 @@ __attribute__((target("avx2"))) void avx2TileColumns(const double* tile, const T
     }
     TileTarget rest = target;
     rest.floats += whole * target.floatStride;
-    rest.maxima += whole * target.summaryStride;
-    rest.sums += whole * target.summaryStride;
+    rest.maxima += whole * target.maximaStride;
+    rest.codes += whole * target.codeStride;
     rest.scales += whole;
     rest.signs += whole;
     rest.count = target.count - whole;
@@ -707,13 +718,12 @@ __attribute__((target("avx2"))) void avx2TileColumns(const double* tile, const T
 
 // Eight tile rows at a time: their update and products, their own float rows, and the next
 // eight floats of every column's target row, so that the tile is read once and each group's
-// rows stay in the first-level cache. Equal, float for float and block sum for block sum, to
-// applying the update, then avx2TileRows and avx2TileColumns, which a tile with fewer columns
-// (the last block) takes.
+// rows stay in the first-level cache. Equal, float for float and code for code, to applying the
+// update, then avx2TileRows and avx2TileColumns, which a tile with fewer columns (the last
+// block) takes.
 __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double* heuristics,
                                                    const TileUpdate& update,
-                                                   std::size_t columnCount,
-                                                   const TileTarget& rows,
+                                                   std::size_t columnCount, const TileTarget& rows,
                                                    const TileTarget& columns, bool stream) {
     constexpr std::size_t side = ChoiceRows::blockSize;
     constexpr std::size_t groupRows = TileUpdate::rowsPerGroup;
@@ -750,14 +760,14 @@ __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double*
         }
         TileTarget groupTarget = rows;
         groupTarget.floats += g * groupRows * rows.floatStride;
-        groupTarget.maxima += g * groupRows * rows.summaryStride;
-        groupTarget.sums += g * groupRows * rows.summaryStride;
+        groupTarget.maxima += g * groupRows * rows.maximaStride;
+        groupTarget.codes += g * groupRows * rows.codeStride;
         groupTarget.scales += g * groupRows;
         groupTarget.signs += g * groupRows;
         groupTarget.count = groupRows;
         avx2TargetRows(products, side, groupTarget, stream);
         for (std::size_t c = 0; c < side; c += groupSize) {
-            eightColumnsOfEightRows(products + c, side, _mm256_loadu_pd(columns.scales + c),
+            eightColumnsOfEightRows(products + c, side, g, _mm256_loadu_pd(columns.scales + c),
                                     _mm256_loadu_pd(columns.scales + c + 4),
                                     columns.floats + c * columns.floatStride + g * groupSize,
                                     columns.floatStride, summaries[c / groupSize], stream);
@@ -768,10 +778,12 @@ __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double*
     }
 }
 
-__attribute__((target("avx2"))) void avx2FinishStreaming() { _mm_sfence(); }
+__attribute__((target("avx2"))) void avx2FinishStreaming() {
+    _mm_sfence();
+}
 
-constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick,  avx2RowSummary,
-                                     avx2ProductRow,   avx2TileRows,    avx2TileColumns,
+constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick,     avx2RowSummary,
+                                     avx2ProductRow,   avx2TileRows,       avx2TileColumns,
                                      avx2TrailTile,    avx2FinishStreaming};
 #endif
 

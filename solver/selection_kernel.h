@@ -18,14 +18,16 @@ struct ProductRowScan {
 
 // Where a kernel writes the float copy of a tile of choice values: count rows of one block of
 // the float rows, row r at floats + r * floatStride, scaled by scales[r], with its block's
-// largest float and float sum at maxima[r * summaryStride] and sums[r * summaryStride]; signs[r]
-// gathers (ORs) the bits of the row's floats, for their sign bit.
+// largest float at maxima[r * maximaStride] and the codes of its four lines (ChoiceRows) from
+// codes + r * codeStride on; signs[r] gathers (ORs) the bits of the row's floats, for their
+// sign bit.
 struct TileTarget {
     float* floats;
     std::size_t floatStride;
     float* maxima;
-    double* sums;
-    std::size_t summaryStride;
+    std::size_t maximaStride;
+    std::uint8_t* codes;
+    std::size_t codeStride;
     const double* scales;
     std::uint32_t* signs;
     std::size_t count;
@@ -35,12 +37,12 @@ struct TileTarget {
 // run time. Every sum adds non-negative terms with at most eight float additions on any path
 // before it goes on in double, and never uses FMA, as the bounds of certified_selection.h assume.
 struct SelectionKernel {
-    // The certified weighted pick (certified_selection.h) over the listed blocks of a row, in
-    // ascending order, the bounds of the blocks not listed adding up to light: the node, or -1
-    // when no running total exceeds the threshold or the certificate fails. sums is room for
-    // count doubles.
+    // The certified weighted pick (certified_selection.h) over the listed lines of a row, in
+    // ascending order, the bounds of the others adding up to light: the node, or -1 when no
+    // running total exceeds the threshold or the certificate fails. sums is room for count
+    // doubles.
     std::int32_t (*weightedPick)(const float* row, const std::uint8_t* mask,
-                                 const std::uint32_t* blockList, std::size_t count, double light,
+                                 const std::uint16_t* list, std::size_t count, double light,
                                  double roulette, double margin, double* sums);
     // The greedy candidate of a row (certified_selection.h): largest receives the largest
     // unvisited float, found from the block of the row's largest float (top) and the blocks
@@ -49,16 +51,15 @@ struct SelectionKernel {
     // is above zero.
     std::int32_t (*greedyPick)(const float* row, const std::uint8_t* mask, const float* maxima,
                                std::size_t blocks, std::size_t top, float& largest, bool& tie);
-    // For every block of a row, its largest float and the sum of its floats, as blockSums adds
-    // them with every node unvisited.
-    void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, double* sums);
+    // For every block of a row its largest float, and for every line its code.
+    void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, std::uint8_t* codes);
     // row[j] = trails[j] * heuristics[j] for j < n, or 1.0 * heuristics[j] when the trail is no
     // factor (the exponents 1 and 0 of the choice values): IEEE products, equal in every kernel.
     ProductRowScan (*productRow)(const double* trails, const double* heuristics, std::size_t n,
                                  bool trailIsFactor, double* row);
     // The float copy of a tile of 64 x 64 choice values (row-major), by its rows: target row r
-    // is tile row r. The floats are float(value * scale), each block sum adds at most eight of
-    // them in float on any path before it goes on in double; stream asks for stores that bypass
+    // is tile row r. The floats are float(value * scale), each line's sum adds its sixteen
+    // floats with at most eight float additions on any path; stream asks for stores that bypass
     // the caches.
     void (*tileRows)(const double* tile, const TileTarget& target, bool stream);
     // The same by the tile's columns, transposed: target row c is tile column c.

@@ -8,7 +8,8 @@ namespace kestro {
 
 namespace {
 std::size_t blocksFor(std::int32_t n) {
-    return (static_cast<std::size_t>(n) + SymmetricMatrix::tileSize - 1) / SymmetricMatrix::tileSize;
+    return (static_cast<std::size_t>(n) + SymmetricMatrix::tileSize - 1) /
+           SymmetricMatrix::tileSize;
 }
 } // namespace
 

@@ -71,8 +71,8 @@ class AntColony {
     void storeExactRow(std::int32_t i);
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
-    void moveAnt(Ant& ant, const MoveDraw& draw);
-    void prefetchMove(const Ant& ant, const MoveDraw& draw) const;
+    void moveAnt(std::size_t k);
+    void prefetchMove(std::size_t k) const;
     void prefetchSummary(const Ant& ant) const;
 
     const ColonyParameters* parameters;

@@ -220,9 +220,15 @@ bool writeRowThroughTiles(ChoiceRows& rows, const Row& row, double scale, bool t
             const std::size_t j = block * side + c;
             tile[transposed ? c * side : c] = j == 0 || j >= row.size() ? 0.0 : row[j];
         }
-        const TileTarget target{rows.rowToWrite(0) + block * side, rows.stride(),
-                                rows.maximaToWrite(0) + block, rows.sumsToWrite(0) + block,
-                                rows.blockCount(), &scale, &signs, 1};
+        const TileTarget target{rows.rowToWrite(0) + block * side,
+                                rows.stride(),
+                                rows.maximaToWrite(0) + block,
+                                rows.blockCount(),
+                                rows.codesToWrite(0) + block * ChoiceRows::linesPerBlock,
+                                rows.lineCount(),
+                                &scale,
+                                &signs,
+                                1};
         (transposed ? kernel.tileColumns : kernel.tileRows)(tile.data(), target, false);
     }
     double largest = 0.0;
@@ -245,8 +251,8 @@ TEST(CertifiedSelectionTest, WeightedPicksOverRowsWrittenByTilesMatchTheReferenc
             for (double scale : {0x1p-19, 0x1p40, 0x1p99}) {
                 for (bool transposed : {false, true}) {
                     ChoiceRows rows(n, kind);
-                    ASSERT_TRUE(writeRowThroughTiles(rows, row, scale, transposed,
-                                                     selectionKernel(kind)));
+                    ASSERT_TRUE(
+                        writeRowThroughTiles(rows, row, scale, transposed, selectionKernel(kind)));
                     const CertifiedSelection selection(&rows, kind);
                     const std::int32_t pick = selection.weighted(0, mask.data(), roulette);
                     EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == expected)
@@ -266,11 +272,8 @@ TEST(CertifiedSelectionTest, GreedyPicksAmongEqualFloatsMatchTheReference) {
     const double above = std::nextafter(one, 2.0);
     const double below = std::nextafter(one, 0.0);
     const std::vector<Row> cases = {
-        {0.5, one, above, 0.25},
-        {below, above, one, above},
-        {above, one},
-        {one, one, one},
-        {0.5, 0.25, 0.75, below},
+        {0.5, one, above, 0.25}, {below, above, one, above}, {above, one},
+        {one, one, one},         {0.5, 0.25, 0.75, below},
     };
     for (const Row& weights : cases) {
         for (std::size_t position : {std::size_t{0}, std::size_t{70}, std::size_t{130}}) {
@@ -285,8 +288,9 @@ TEST(CertifiedSelectionTest, GreedyPicksAmongEqualFloatsMatchTheReference) {
                 ChoiceRows rows(n, kind);
                 rows.store(0, row.data(), RowShape::of(row.data(), n), largestAfterNodeZero(row));
                 const CertifiedSelection selection(&rows, kind);
-                const std::int32_t pick = selection.greedy(
-                    0, mask.data(), [&row](std::int32_t j) { return row[static_cast<std::size_t>(j)]; });
+                const std::int32_t pick = selection.greedy(0, mask.data(), [&row](std::int32_t j) {
+                    return row[static_cast<std::size_t>(j)];
+                });
                 EXPECT_EQ(pick, expected) << kernelName(kind) << " n=" << n;
             }
         }
@@ -305,8 +309,11 @@ TEST(SelectionKernelTest, ProductRowsEqualTheScalarProductsInEveryKernel) {
         double trail;
         bool nonFinite;
         bool negative;
-    } oddities[] = {{100, 0.0, false, false}, {3, inf, true, false}, {5, nan, true, false},
-                    {8, -2.0, false, true},   {4, 1e300, true, false}};
+    } oddities[] = {{100, 0.0, false, false},
+                    {3, inf, true, false},
+                    {5, nan, true, false},
+                    {8, -2.0, false, true},
+                    {4, 1e300, true, false}};
     for (const auto& odd : oddities) {
         Row t = trails;
         if (odd.cell < t.size()) {
@@ -340,30 +347,51 @@ TEST(SelectionKernelTest, ProductRowsEqualTheScalarProductsInEveryKernel) {
     }
 }
 
-// The block summaries of every kernel: the exact largest float and a sum within the bound that
-// the certificate assumes (a 0.57 * 2^-20 share, plus underflow).
+// The bound a line's code stands for must hold the exact sum of the line's floats, and be no
+// more than four times it (the two binades of slack the code leaves, beyond its float sum's
+// error); a line with a non-finite float has the code of a non-finite sum. (A line with a
+// negative float has a code too, but its row is refused for the float's sign.)
+void expectLineCode(std::uint8_t code, const float* line) {
+    long double exact = 0.0L;
+    bool finite = true;
+    for (std::size_t k = 0; k < ChoiceRows::lineSize; ++k) {
+        exact += line[k];
+        finite = finite && std::isfinite(line[k]);
+        if (std::signbit(line[k])) {
+            return;
+        }
+    }
+    if (!finite) {
+        EXPECT_EQ(code, ChoiceRows::nonFiniteLine);
+        return;
+    }
+    const long double bound = ChoiceRows::lineBound(code);
+    EXPECT_GE(bound, exact);
+    EXPECT_LE(bound, 4.0L * exact * (1.0L + 0x1p-20L) + 0x1p-124L);
+}
+
+// The row summaries of every kernel: the exact largest float of each block and the code of each
+// line.
 TEST(SelectionKernelTest, RowSummariesStayWithinTheirBoundsInEveryKernel) {
     const std::size_t blocks = 3;
     std::vector<float> row(blocks * ChoiceRows::blockSize);
     for (std::size_t k = 0; k < row.size(); ++k) {
         const float mantissa = 1.0f + static_cast<float>((k * 7919) % 1000) / 997.0f;
-        row[k] = k % 64 == 0 ? 0x1p99f : std::ldexp(mantissa, -static_cast<int>(k % 40));
+        const int binade = -static_cast<int>(k % 40) - (k >= 150 ? 110 : 0);
+        row[k] = k % 64 == 0 ? 0x1p99f : std::ldexp(mantissa, binade);
     }
+    row[130] = std::numeric_limits<float>::infinity();
     for (KernelKind kind : availableKernels()) {
         std::vector<float> maxima(blocks);
-        std::vector<double> sums(blocks);
-        selectionKernel(kind).rowSummary(row.data(), blocks, maxima.data(), sums.data());
+        std::vector<std::uint8_t> codes(blocks * ChoiceRows::linesPerBlock);
+        selectionKernel(kind).rowSummary(row.data(), blocks, maxima.data(), codes.data());
+        SCOPED_TRACE(kernelName(kind));
         for (std::size_t b = 0; b < blocks; ++b) {
             const auto first = row.begin() + static_cast<std::ptrdiff_t>(b * ChoiceRows::blockSize);
-            const auto last = first + static_cast<std::ptrdiff_t>(ChoiceRows::blockSize);
-            long double exact = 0.0L;
-            for (auto value = first; value != last; ++value) {
-                exact += *value;
-            }
-            EXPECT_EQ(maxima[b], *std::max_element(first, last)) << kernelName(kind);
-            EXPECT_LE(std::fabs(static_cast<long double>(sums[b]) - exact),
-                      0.57L * 0x1p-20L * exact + 0x1p-140L)
-                << kernelName(kind);
+            EXPECT_EQ(maxima[b], *std::max_element(first, first + ChoiceRows::blockSize));
+        }
+        for (std::size_t l = 0; l < codes.size(); ++l) {
+            expectLineCode(codes[l], row.data() + l * ChoiceRows::lineSize);
         }
     }
 }
@@ -388,41 +416,43 @@ std::vector<double> sampleTile() {
 // Where one kernel call writes count target rows of one block, with one scale per row; the
 // floats aligned as the float rows are, for streamed stores.
 struct TileSink {
-    explicit TileSink(std::size_t count) : floats(count * side), maxima(count), sums(count),
-                                           scales(count), signs(count) {
+    explicit TileSink(std::size_t count)
+        : floats(count * side), maxima(count), codes(count * ChoiceRows::linesPerBlock),
+          scales(count), signs(count) {
         for (std::size_t r = 0; r < count; ++r) {
             scales[r] = std::ldexp(1.0, static_cast<int>(r % 4) * 25 - 10);
         }
     }
     TileTarget target() {
-        return TileTarget{floats.data(), side, maxima.data(), sums.data(), 1, scales.data(),
-                          signs.data(), scales.size()};
+        return TileTarget{
+            floats.data(), side,         maxima.data(), 1, codes.data(), ChoiceRows::linesPerBlock,
+            scales.data(), signs.data(), scales.size()};
     }
     HugePageArray<float> floats;
     std::vector<float> maxima;
-    std::vector<double> sums;
+    std::vector<std::uint8_t> codes;
     std::vector<double> scales;
     std::vector<std::uint32_t> signs;
 };
 
 // Target row r of the sink must be float(values[c * step] * scale) for its 64 values, with the
-// exact largest float, a sum within the bound the certificate assumes and the ORed bits.
+// exact largest float, the codes of its lines and the ORed bits.
 void expectTargetRow(const TileSink& sink, std::size_t r, const double* values, std::size_t step) {
-    long double exact = 0.0L;
     float largest = 0.0f;
     std::uint32_t bits = 0;
+    const float* floats = sink.floats.data() + r * side;
     for (std::size_t c = 0; c < side; ++c) {
         const auto expected = static_cast<float>(values[c * step] * sink.scales[r]);
-        ASSERT_EQ(floatBits(sink.floats.data()[r * side + c]), floatBits(expected))
-            << "row " << r << " column " << c;
-        exact += expected;
+        ASSERT_EQ(floatBits(floats[c]), floatBits(expected)) << "row " << r << " column " << c;
         largest = std::max(largest, expected);
         bits |= floatBits(expected);
     }
     EXPECT_EQ(sink.maxima[r], largest) << r;
-    EXPECT_LE(std::fabs(static_cast<long double>(sink.sums[r]) - exact),
-              0.57L * 0x1p-20L * std::fabs(exact) + 0x1p-140L)
-        << r;
+    for (std::size_t l = 0; l < ChoiceRows::linesPerBlock; ++l) {
+        SCOPED_TRACE("row " + std::to_string(r) + " line " + std::to_string(l));
+        expectLineCode(sink.codes[r * ChoiceRows::linesPerBlock + l],
+                       floats + l * ChoiceRows::lineSize);
+    }
     EXPECT_EQ(sink.signs[r], bits) << r;
 }
 
@@ -480,8 +510,7 @@ TEST(SelectionKernelTest, TrailTilesEqualTheirUpdateThenTheirCopiesInEveryKernel
             TileSink byRows(side);
             TileSink byColumns(columnCount);
             selectionKernel(kind).trailTile(tileTrails.data(), heuristics.data(), update,
-                                            columnCount, byRows.target(), byColumns.target(),
-                                            true);
+                                            columnCount, byRows.target(), byColumns.target(), true);
             for (std::size_t k = 0; k < trails.size(); ++k) {
                 ASSERT_EQ(tileTrails[k], updated[k]) << k;
             }
