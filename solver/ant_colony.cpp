@@ -315,7 +315,7 @@ void AntColony::prefetchSummary(const Ant& ant) const {
 }
 
 // Starts fetching the floats that the certified selection of ant k reads first, while the moves
-// of the ants before it are computed: the top block for a greedy move, the heavy lines for a
+// of the ants before it are computed: the top line for a greedy move, the heavy lines for a
 // weighted one.
 void AntColony::prefetchMove(std::size_t k) const {
     const std::int32_t i = ants[k]->getCurrentNode();
@@ -325,10 +325,7 @@ void AntColony::prefetchMove(std::size_t k) const {
     }
     const float* row = choiceRows->row(i);
     if (rule == MoveRule::greedy) {
-        const std::size_t first = choiceRows->topBlock(i) * ChoiceRows::blockSize;
-        for (std::size_t c = 0; c < ChoiceRows::blockSize; c += ChoiceRows::lineSize) {
-            __builtin_prefetch(row + first + c);
-        }
+        __builtin_prefetch(row + std::size_t{choiceRows->topLine(i)} * ChoiceRows::lineSize);
         return;
     }
     const std::uint16_t* lines = choiceRows->heavyLines(i);

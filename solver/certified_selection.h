@@ -40,7 +40,7 @@
 // float sum F of its floats (ChoiceRows). By the bound above, over the line's 16 terms,
 // sum X <= F (1 + 2^-20) + 2^-143, and F < 2^(E - 126) (or F < 2^-126 for E = 0), so
 // 2^(E - 125) bounds the line's exact scaled sum. A line whose bound is at most 2^-20 of the
-// total of the row's bounds may be left unread: its unvisited part lies in [0, 2^(E - 125)].
+// row's largest bound may be left unread: its unvisited part lies in [0, 2^(E - 125)].
 // L is the computed sum of the bounds of the unread lines.
 //
 // The certificate. With A(k) the approximate running total of the read lines up to node k
@@ -102,8 +102,8 @@ class CertifiedSelection {
         float largest = 0.0f;
         bool tie = false;
         const std::int32_t choice =
-            kernel->greedyPick(rows->row(row), mask, rows->blockMaxima(row), rows->blockCount(),
-                               rows->topBlock(row), largest, tie);
+            kernel->greedyPick(rows->row(row), mask, rows->lineMaxCodes(row), rows->lineCount(),
+                               rows->topLine(row), largest, tie);
         return tie ? firstLargest(row, mask, largest, exactValue) : choice;
     }
 

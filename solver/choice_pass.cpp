@@ -119,11 +119,11 @@ TileTarget ChoicePass::target(ChoiceRows& rows, std::size_t rowBlock, std::size_
                               std::size_t count, const double* scales) {
     const auto first = static_cast<std::int32_t>(rowBlock * side);
     const std::size_t k = rowBlock * side;
+    const std::size_t line = columnBlock * ChoiceRows::linesPerBlock;
     return TileTarget{rows.rowToWrite(first) + columnBlock * side,
                       rows.stride(),
-                      rows.maximaToWrite(first) + columnBlock,
-                      rows.blockCount(),
-                      rows.codesToWrite(first) + columnBlock * ChoiceRows::linesPerBlock,
+                      rows.sumCodesToWrite(first) + line,
+                      rows.maxCodesToWrite(first) + line,
                       rows.lineCount(),
                       scales + k,
                       signBits.data() + k,

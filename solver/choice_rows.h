@@ -25,11 +25,12 @@ namespace kestro {
 // zero, or whose largest value lies outside [2^-800, 2^900] is not certifiable: its moves take
 // the exact path.
 //
-// Each row is summarized by the largest float of every block of 64 (for greedy moves) and a code
-// of every line of 16 floats, one cache line (for weighted moves): the biased exponent of the
-// float sum of the line's floats, so that 2^(code - 125) bounds the line's exact scaled sum
-// (certified_selection.h), and 255 when that sum is not finite. A weighted move reads only the
-// lines whose bound exceeds a 2^-20 share of the row's total, listed per row.
+// Each row is summarized by two codes of every line of 16 floats, one cache line, each a biased
+// float exponent: of the float sum of the line's floats (for weighted moves), so that
+// 2^(code - 125) bounds the line's exact scaled sum (certified_selection.h), 255 when that sum is
+// not finite; and of the line's largest float (for greedy moves). A weighted move reads only the
+// lines whose bound exceeds 2^-20 of the row's largest bound, listed per row; a greedy move only
+// the lines whose largest float can reach the largest unvisited one.
 class ChoiceRows {
   public:
     static constexpr std::size_t blockSize = 64;
@@ -40,10 +41,11 @@ class ChoiceRows {
     static constexpr std::int32_t maxCertifiedNodes = 1 << 20;
 
     static std::size_t paddedLength(std::int32_t n);
-    // The code of a line from the float sum of its floats, and the bound a code stands for.
-    static std::uint8_t lineCode(float sum) {
+    // The biased exponent of a float, which is the code of a line from its float sum or its
+    // largest float; and the bound of a line's exact scaled sum that a sum's code stands for.
+    static std::uint8_t exponentCode(float value) {
         std::uint32_t bits;
-        std::memcpy(&bits, &sum, sizeof bits);
+        std::memcpy(&bits, &value, sizeof bits);
         return static_cast<std::uint8_t>(bits >> 23);
     }
     static double lineBound(std::uint8_t code) {
@@ -60,17 +62,16 @@ class ChoiceRows {
     // their largest value off the diagonal.
     void store(std::int32_t i, const double* exact, RowShape shape, double largest);
 
-    // Where a pass writes row i itself: its floats, the largest float of each block and the code
-    // of each line.
+    // Where a pass writes row i itself: its floats and the two codes of each line.
     float* rowToWrite(std::int32_t i) { return values.data() + offset(i, rowLength); }
-    float* maximaToWrite(std::int32_t i) { return maxima.data() + offset(i, blocks); }
-    std::uint8_t* codesToWrite(std::int32_t i) { return codes.data() + offset(i, lines); }
+    std::uint8_t* sumCodesToWrite(std::int32_t i) { return sumCodes.data() + offset(i, lines); }
+    std::uint8_t* maxCodesToWrite(std::int32_t i) { return maxCodes.data() + offset(i, lines); }
     // Completes row i as a pass wrote it with the scale 2^s_i, when the floats show a row of
     // finite, non-negative values (signSet false: no float of the row has its sign bit set;
     // and no line's sum is not finite) whose largest float lies in [2^-20, 2^100) and stands
-    // for a largest value in [2^-800, 2^900]; largest then receives that value, as far as the
-    // largest float tells it. Otherwise returns false and leaves the row to the caller's
-    // store(), which decides from the exact values.
+    // for a largest value in [2^-800, 2^900], as far as its code tells; largest then receives
+    // that value, within a factor of two. Otherwise returns false and leaves the row to the
+    // caller's store(), which decides from the exact values.
     bool finish(std::int32_t i, bool signSet, double scale, double& largest);
 
     bool certifiable(std::int32_t i) const { return summary(i).scale != 0.0; }
@@ -78,25 +79,28 @@ class ChoiceRows {
     std::size_t blockCount() const { return blocks; }
     std::size_t lineCount() const { return lines; }
     const float* row(std::int32_t i) const { return values.data() + offset(i, rowLength); }
-    // The largest y of each block.
-    const float* blockMaxima(std::int32_t i) const { return maxima.data() + offset(i, blocks); }
-    // The block of the row's largest y.
-    std::uint32_t topBlock(std::int32_t i) const { return summary(i).top; }
-    // The code of each line.
-    const std::uint8_t* lineCodes(std::int32_t i) const { return codes.data() + offset(i, lines); }
-    // The lines whose bound exceeds a 2^-20 share of the total of the row's bounds, in ascending
-    // order, and the sum of the bounds of the others (the light lines).
+    // The codes of each line, of its sum and of its largest float.
+    const std::uint8_t* lineSumCodes(std::int32_t i) const {
+        return sumCodes.data() + offset(i, lines);
+    }
+    const std::uint8_t* lineMaxCodes(std::int32_t i) const {
+        return maxCodes.data() + offset(i, lines);
+    }
+    // The first line of the largest max code, where the row's largest floats are.
+    std::uint32_t topLine(std::int32_t i) const { return summary(i).top; }
+    // The lines whose bound exceeds 2^-20 of the row's largest bound, in ascending order, and
+    // the sum of the bounds of the others (the light lines).
     const std::uint16_t* heavyLines(std::int32_t i) const {
         return heavy.data() + offset(i, lines);
     }
     std::size_t heavyCount(std::int32_t i) const { return summary(i).heavyCount; }
     double lightBound(std::int32_t i) const { return summary(i).light; }
     // Starts fetching what a move over row i reads before its floats: the row's scalars, its
-    // block maxima and the start of its list of heavy lines.
+    // max codes and the start of its list of heavy lines.
     void prefetchSummary(std::int32_t i) const {
         __builtin_prefetch(&summary(i));
-        for (std::size_t k = 0; k < blocks * sizeof(float); k += 64) {
-            __builtin_prefetch(reinterpret_cast<const char*>(blockMaxima(i)) + k);
+        for (std::size_t k = 0; k < lines; k += 64) {
+            __builtin_prefetch(lineMaxCodes(i) + k);
         }
         __builtin_prefetch(heavyLines(i));
     }
@@ -124,8 +128,8 @@ class ChoiceRows {
     std::size_t lines;
     const SelectionKernel* kernel;
     HugePageArray<float> values;
-    std::vector<float> maxima;
-    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> sumCodes;
+    std::vector<std::uint8_t> maxCodes;
     std::vector<std::uint16_t> heavy;
     std::vector<Summary> summaries;
 };

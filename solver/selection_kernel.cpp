@@ -173,69 +173,109 @@ std::int32_t portableWeightedPick(const float* row, const std::uint8_t* mask,
         });
 }
 
-float portableBlockMaximum(const float* block, const std::uint8_t* mask) {
+float portableLineMaximum(const float* line, const std::uint8_t* mask) {
     float max = 0.0f;
-    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
-        max = std::max(max, unvisitedValue(block, mask, k));
+    for (std::size_t k = 0; k < lineSize; ++k) {
+        max = std::max(max, unvisitedValue(line, mask, k));
     }
     return max;
 }
 
-std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, float value) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
-        bits |= static_cast<std::uint64_t>(mask[k] != 0 && block[k] == value) << k;
+std::uint32_t portableMatches(const float* line, const std::uint8_t* mask, float value) {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < lineSize; ++k) {
+        bits |= static_cast<std::uint32_t>(mask[k] != 0 && line[k] == value) << k;
     }
     return bits;
 }
 
-// The greedy candidate, given the kernel's largest unvisited float of a block and its matches;
-// inlined into each kernel. The block of the row's largest float comes first, then every block
-// whose maximum reaches the largest unvisited float found so far: no other block can hold a
-// node whose float equals the final largest. A block that raises the largest gives the first
-// node matching it, a block that only equals it a tie.
-template <typename BlockMaximum, typename Matches>
+// The greedy candidate, given the kernel's largest unvisited float of a line and its matches;
+// inlined into each kernel. The top line comes first, then every line whose max code reaches the
+// code of the largest unvisited float found so far: codes follow the order of the floats, so no
+// other line can hold a node whose float equals the final largest. A line that raises the
+// largest gives the first node matching it, a line that only equals it a tie.
+template <typename LineMaximum, typename Matches, typename NextLine>
 __attribute__((always_inline)) inline std::int32_t
-greedyCandidate(const float* row, const std::uint8_t* mask, const float* maxima, std::size_t blocks,
-                std::size_t top, float& largest, bool& tie, const BlockMaximum& blockMaximum,
-                const Matches& matches) {
-    const std::size_t side = ChoiceRows::blockSize;
+greedyCandidate(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
+                std::size_t lines, std::size_t top, float& largest, bool& tie,
+                const LineMaximum& lineMaximum, const Matches& matches, const NextLine& nextLine) {
     largest = 0.0f;
     tie = false;
     std::int32_t choice = -1;
-    const auto examine = [&](std::size_t b) {
-        const float blockLargest = blockMaximum(row + b * side, mask + b * side);
-        if (blockLargest > largest) {
-            largest = blockLargest;
-            const std::uint64_t found = matches(row + b * side, mask + b * side, blockLargest);
-            choice = static_cast<std::int32_t>(b * side) + __builtin_ctzll(found);
+    const auto examine = [&](std::size_t l) {
+        const float lineLargest = lineMaximum(row + l * lineSize, mask + l * lineSize);
+        if (lineLargest > largest) {
+            largest = lineLargest;
+            const std::uint32_t found = matches(row + l * lineSize, mask + l * lineSize, largest);
+            choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
             tie = (found & (found - 1)) != 0;
-        } else if (blockLargest == largest && blockLargest > 0.0f) {
+        } else if (lineLargest == largest && lineLargest > 0.0f) {
             tie = true;
         }
     };
     examine(top);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        if (b != top && maxima[b] >= largest && maxima[b] > 0.0f) {
-            examine(b);
+    for (std::size_t l = nextLine(maxCodes, lines, 0, ChoiceRows::exponentCode(largest)); l < lines;
+         l = nextLine(maxCodes, lines, l + 1, ChoiceRows::exponentCode(largest))) {
+        if (l != top) {
+            examine(l);
         }
     }
     return choice;
 }
 
-std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask, const float* maxima,
-                                std::size_t blocks, std::size_t top, float& largest, bool& tie) {
-    return greedyCandidate(row, mask, maxima, blocks, top, largest, tie, portableBlockMaximum,
-                           portableMatches);
+// The first line from from on whose max code reaches reach, or lines.
+std::size_t portableNextLine(const std::uint8_t* maxCodes, std::size_t lines, std::size_t from,
+                             std::uint8_t reach) {
+    while (from < lines && maxCodes[from] < reach) {
+        ++from;
+    }
+    return from;
 }
 
-void portableRowSummary(const float* row, std::size_t blocks, float* maxima, std::uint8_t* codes) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const float* block = row + b * ChoiceRows::blockSize;
-        maxima[b] = *std::max_element(block, block + ChoiceRows::blockSize);
-        for (std::size_t l = 0; l < linesPerBlock; ++l) {
-            codes[b * linesPerBlock + l] = ChoiceRows::lineCode(lineSum(block + l * lineSize));
-        }
+std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask,
+                                const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
+                                float& largest, bool& tie) {
+    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, portableLineMaximum,
+                           portableMatches, portableNextLine);
+}
+
+// The largest of count codes.
+std::uint8_t largestCode(const std::uint8_t* codes, std::size_t count) {
+    std::uint8_t largest = 0;
+    for (std::size_t l = 0; l < count; ++l) {
+        largest = std::max(largest, codes[l]);
+    }
+    return largest;
+}
+
+void portableSummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
+                            std::size_t lines, std::int32_t distance, std::uint16_t* heavy,
+                            std::size_t& heavyCount, double& light, std::size_t& top) {
+    const std::int32_t limit = largestCode(sumCodes, lines) - distance;
+    std::size_t count = 0;
+    double lightSum = 0.0;
+    for (std::size_t l = 0; l < lines; ++l) {
+        const bool isLight = sumCodes[l] <= limit;
+        heavy[count] = static_cast<std::uint16_t>(l);
+        count += isLight ? 0 : 1;
+        lightSum = lightSum + (isLight ? ChoiceRows::lineBound(sumCodes[l]) : 0.0);
+    }
+    heavyCount = count;
+    light = lightSum;
+    top = static_cast<std::size_t>(
+        std::find(maxCodes, maxCodes + lines, largestCode(maxCodes, lines)) - maxCodes);
+}
+
+// The sum and max codes of one line.
+void portableLineCodes(const float* line, std::uint8_t& sumCode, std::uint8_t& maxCode) {
+    sumCode = ChoiceRows::exponentCode(lineSum(line));
+    maxCode = ChoiceRows::exponentCode(*std::max_element(line, line + lineSize));
+}
+
+void portableRowSummary(const float* row, std::size_t lines, std::uint8_t* sumCodes,
+                        std::uint8_t* maxCodes) {
+    for (std::size_t l = 0; l < lines; ++l) {
+        portableLineCodes(row + l * lineSize, sumCodes[l], maxCodes[l]);
     }
 }
 
@@ -256,22 +296,19 @@ ProductRowScan portableProductRow(const double* trails, const double* heuristics
     return ProductRowScan{nanTrail != 0, nonFinite != 0, negative != 0, largest};
 }
 
-// One target row from the 64 values at values, values + step, ...: their floats, the block's
-// largest float and its lines' codes, and the bits of its floats ORed into signs.
+// One target row from the 64 values at values, values + step, ...: their floats, the codes of
+// its lines, and the bits of its floats ORed into signs.
 void portableTargetRow(const double* values, std::size_t step, double scale, float* out,
-                       float& maximum, std::uint8_t* codes, std::uint32_t& signs) {
-    float max = 0.0f;
+                       std::uint8_t* sumCodes, std::uint8_t* maxCodes, std::uint32_t& signs) {
     std::uint32_t bits = 0;
     for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
         const auto y = static_cast<float>(values[k * step] * scale);
         out[k] = y;
-        max = std::max(max, y);
         bits |= bitsOf(y);
     }
     for (std::size_t l = 0; l < linesPerBlock; ++l) {
-        codes[l] = ChoiceRows::lineCode(lineSum(out + l * lineSize));
+        portableLineCodes(out + l * lineSize, sumCodes[l], maxCodes[l]);
     }
-    maximum = max;
     signs |= bits;
 }
 
@@ -280,8 +317,8 @@ void portableTargetRows(const double* tile, std::size_t rowStep, std::size_t ste
     for (std::size_t r = 0; r < target.count; ++r) {
         portableTargetRow(tile + r * rowStep, step, target.scales[r],
                           target.floats + r * target.floatStride,
-                          target.maxima[r * target.maximaStride],
-                          target.codes + r * target.codeStride, target.signs[r]);
+                          target.sumCodes + r * target.codeStride,
+                          target.maxCodes + r * target.codeStride, target.signs[r]);
     }
 }
 
@@ -317,8 +354,9 @@ void portableTrailTile(double* trails, const double* heuristics, const TileUpdat
 void portableFinishStreaming() {}
 
 constexpr SelectionKernel portableKernel{
-    portableWeightedPick, portableGreedyPick,  portableRowSummary, portableProductRow,
-    portableTileRows,     portableTileColumns, portableTrailTile,  portableFinishStreaming};
+    portableWeightedPick, portableGreedyPick, portableSummarizeLines,
+    portableRowSummary,   portableProductRow, portableTileRows,
+    portableTileColumns,  portableTrailTile,  portableFinishStreaming};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -338,12 +376,9 @@ __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
 }
 
 __attribute__((target("avx2"), always_inline)) inline float
-avx2BlockMaximum(const float* block, const std::uint8_t* mask) {
-    __m256 max = _mm256_setzero_ps();
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        max = _mm256_max_ps(max, unvisitedGroup(block + g * groupSize, mask + g * groupSize));
-    }
-    return largestLane(max);
+avx2LineMaximum(const float* line, const std::uint8_t* mask) {
+    return largestLane(_mm256_max_ps(unvisitedGroup(line, mask),
+                                     unvisitedGroup(line + groupSize, mask + groupSize)));
 }
 
 // The running totals of four doubles, [a, a + b, (b + c) + a, (c + d) + (a + b)].
@@ -405,20 +440,14 @@ __attribute__((target("avx2"))) inline std::uint32_t fourLineCodes(__m128 sums) 
         _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(words, words), _mm_setzero_si128())));
 }
 
-__attribute__((target("avx2"), always_inline)) inline std::uint64_t
-avx2Matches(const float* block, const std::uint8_t* mask, float value) {
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t
+avx2Matches(const float* line, const std::uint8_t* mask, float value) {
     const __m256 target = _mm256_set1_ps(value);
-    std::uint64_t bits = 0;
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        const std::size_t k = g * groupSize;
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + k));
-        const __m256 keep = _mm256_castsi256_ps(_mm256_cvtepi8_epi32(bytes));
-        const __m256 equal = _mm256_cmp_ps(_mm256_loadu_ps(block + k), target, _CMP_EQ_OQ);
-        const auto group =
-            static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_and_ps(equal, keep)));
-        bits |= group << k;
-    }
-    return bits;
+    const auto low = static_cast<std::uint32_t>(
+        _mm256_movemask_ps(_mm256_cmp_ps(unvisitedGroup(line, mask), target, _CMP_EQ_OQ)));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_ps(
+        _mm256_cmp_ps(unvisitedGroup(line + groupSize, mask + groupSize), target, _CMP_EQ_OQ)));
+    return low | high << groupSize;
 }
 
 // The node of a group of eight unvisited floats at which the running total exceeds target.
@@ -474,28 +503,110 @@ avx2WeightedPick(const float* row, const std::uint8_t* mask, const std::uint16_t
     return pickFromLineSums(list, count, light, roulette, margin, sums, Avx2LineSearch{row, mask});
 }
 
-__attribute__((target("avx2"))) std::int32_t
-avx2GreedyPick(const float* row, const std::uint8_t* mask, const float* maxima, std::size_t blocks,
-               std::size_t top, float& largest, bool& tie) {
-    return greedyCandidate(row, mask, maxima, blocks, top, largest, tie, avx2BlockMaximum,
-                           avx2Matches);
+// As portableNextLine, thirty-two codes at a time: code >= reach exactly when
+// max(code, reach) == code, as unsigned bytes.
+__attribute__((target("avx2"), always_inline)) inline std::size_t
+avx2NextLine(const std::uint8_t* maxCodes, std::size_t lines, std::size_t from,
+             std::uint8_t reach) {
+    const __m256i floor = _mm256_set1_epi8(static_cast<char>(reach));
+    for (; from + 32 <= lines; from += 32) {
+        const __m256i codes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(maxCodes + from));
+        const auto reaching = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(codes, floor), codes)));
+        if (reaching != 0) {
+            return from + static_cast<std::size_t>(__builtin_ctz(reaching));
+        }
+    }
+    return portableNextLine(maxCodes, lines, from, reach);
 }
 
-__attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t blocks,
-                                                    float* maxima, std::uint8_t* codes) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const float* block = row + b * ChoiceRows::blockSize;
-        __m256 groups[groupsPerBlock];
-        __m256 max = _mm256_setzero_ps();
-        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            groups[g] = _mm256_loadu_ps(block + g * groupSize);
-            max = _mm256_max_ps(max, groups[g]);
+__attribute__((target("avx2"))) std::int32_t
+avx2GreedyPick(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
+               std::size_t lines, std::size_t top, float& largest, bool& tie) {
+    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, avx2LineMaximum,
+                           avx2Matches, avx2NextLine);
+}
+
+// Thirty-two codes at a time: the heavy ones by a comparison and their bits, the bounds of the
+// light ones (2^(code - 125), built in the exponent field of a double) in four double lanes.
+__attribute__((target("avx2"))) void
+avx2SummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes, std::size_t lines,
+                   std::int32_t distance, std::uint16_t* heavy, std::size_t& heavyCount,
+                   double& light, std::size_t& top) {
+    const std::int32_t limit = largestCode(sumCodes, lines) - distance;
+    std::size_t count = 0;
+    __m256d lightLanes = _mm256_setzero_pd();
+    std::size_t l = 0;
+    if (limit >= 0) {
+        const __m256i floor = _mm256_set1_epi8(static_cast<char>(limit + 1));
+        const __m256i bias = _mm256_set1_epi64x(898);
+        const __m128i floor32 = _mm_set1_epi32(limit + 1);
+        for (; l + 32 <= lines; l += 32) {
+            const __m256i codes =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sumCodes + l));
+            auto heavyBits = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(codes, floor), codes)));
+            for (std::size_t q = 0; q < 32; q += 4) {
+                std::uint32_t four;
+                std::memcpy(&four, sumCodes + l + q, sizeof four);
+                const __m128i words = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(four)));
+                const __m256d bounds = _mm256_castsi256_pd(
+                    _mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepu32_epi64(words), bias), 52));
+                const __m128i isLight = _mm_cmplt_epi32(words, floor32);
+                lightLanes = _mm256_add_pd(
+                    lightLanes,
+                    _mm256_and_pd(bounds, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(isLight))));
+            }
+            for (; heavyBits != 0; heavyBits &= heavyBits - 1) {
+                heavy[count++] = static_cast<std::uint16_t>(
+                    l + static_cast<std::size_t>(__builtin_ctz(heavyBits)));
+            }
         }
-        const std::uint32_t lineCodes = fourLineCodes(
-            fourLineSums(_mm256_add_ps(groups[0], groups[1]), _mm256_add_ps(groups[2], groups[3]),
-                         _mm256_add_ps(groups[4], groups[5]), _mm256_add_ps(groups[6], groups[7])));
-        std::memcpy(codes + b * linesPerBlock, &lineCodes, sizeof lineCodes);
-        maxima[b] = largestLane(max);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, lightLanes);
+    double lightSum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; l < lines; ++l) {
+        const bool isLight = sumCodes[l] <= limit;
+        heavy[count] = static_cast<std::uint16_t>(l);
+        count += isLight ? 0 : 1;
+        lightSum = lightSum + (isLight ? ChoiceRows::lineBound(sumCodes[l]) : 0.0);
+    }
+    heavyCount = count;
+    light = lightSum;
+    top = static_cast<std::size_t>(
+        std::find(maxCodes, maxCodes + lines, largestCode(maxCodes, lines)) - maxCodes);
+}
+
+// The max codes of four lines, each given as the lane maxima of its two groups.
+__attribute__((target("avx2"))) inline std::uint32_t fourLineMaxCodes(__m256 first, __m256 second,
+                                                                      __m256 third, __m256 fourth) {
+    return fourLineCodes(_mm_setr_ps(largestLane(first), largestLane(second), largestLane(third),
+                                     largestLane(fourth)));
+}
+
+// The sum and max codes of the four lines of a block of eight groups.
+__attribute__((target("avx2"))) inline void
+blockLineCodes(const __m256* groups, std::uint8_t* sumCodes, std::uint8_t* maxCodes) {
+    const std::uint32_t sums = fourLineCodes(
+        fourLineSums(_mm256_add_ps(groups[0], groups[1]), _mm256_add_ps(groups[2], groups[3]),
+                     _mm256_add_ps(groups[4], groups[5]), _mm256_add_ps(groups[6], groups[7])));
+    const std::uint32_t maxima =
+        fourLineMaxCodes(_mm256_max_ps(groups[0], groups[1]), _mm256_max_ps(groups[2], groups[3]),
+                         _mm256_max_ps(groups[4], groups[5]), _mm256_max_ps(groups[6], groups[7]));
+    std::memcpy(sumCodes, &sums, sizeof sums);
+    std::memcpy(maxCodes, &maxima, sizeof maxima);
+}
+
+__attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t lines,
+                                                    std::uint8_t* sumCodes,
+                                                    std::uint8_t* maxCodes) {
+    for (std::size_t l = 0; l < lines; l += linesPerBlock) {
+        __m256 groups[groupsPerBlock];
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            groups[g] = _mm256_loadu_ps(row + l * lineSize + g * groupSize);
+        }
+        blockLineCodes(groups, sumCodes + l, maxCodes + l);
     }
 }
 
@@ -568,20 +679,15 @@ __attribute__((target("avx2"))) void avx2TargetRows(const double* tile, std::siz
         float* out = target.floats + r * target.floatStride;
         const __m256d scale = _mm256_set1_pd(target.scales[r]);
         __m256 groups[groupsPerBlock];
-        __m256 max = _mm256_setzero_ps();
         __m256 bits = _mm256_setzero_ps();
         for (std::size_t g = 0; g < groupsPerBlock; ++g) {
             groups[g] = scaledFloats(_mm256_loadu_pd(values + g * groupSize),
                                      _mm256_loadu_pd(values + g * groupSize + 4), scale, scale);
             storeFloats(out + g * groupSize, groups[g], stream);
-            max = _mm256_max_ps(max, groups[g]);
             bits = _mm256_or_ps(bits, groups[g]);
         }
-        const std::uint32_t codes = fourLineCodes(
-            fourLineSums(_mm256_add_ps(groups[0], groups[1]), _mm256_add_ps(groups[2], groups[3]),
-                         _mm256_add_ps(groups[4], groups[5]), _mm256_add_ps(groups[6], groups[7])));
-        std::memcpy(target.codes + r * target.codeStride, &codes, sizeof codes);
-        target.maxima[r * target.maximaStride] = largestLane(max);
+        blockLineCodes(groups, target.sumCodes + r * target.codeStride,
+                       target.maxCodes + r * target.codeStride);
         target.signs[r] |= orOfLanes(bits);
     }
 }
@@ -621,16 +727,29 @@ __attribute__((target("avx2"))) inline void transpose8(__m256* rows) {
 
 // The running summaries of eight target rows built eight floats at a time from the columns of a
 // tile: lane k belongs to target row k. A line's sum adds the floats of each group of eight
-// tile rows in float (seven additions) and the two groups of the line (one more).
+// tile rows in float (seven additions) and the two groups of the line (one more); its max code
+// is the code of the larger of the two groups' maxima.
 struct ColumnSummaries {
-    __m256 max;
     __m256 bits;
     __m256 lineSum;
-    std::uint8_t codes[linesPerBlock][groupSize];
+    __m256 lineMax;
+    std::uint8_t sumCodes[linesPerBlock][groupSize];
+    std::uint8_t maxCodes[linesPerBlock][groupSize];
 };
 
 __attribute__((target("avx2"))) inline ColumnSummaries noColumnSummaries() {
-    return ColumnSummaries{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), {}};
+    return ColumnSummaries{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), {}, {}};
+}
+
+// The codes of eight lanes, one per target row, into codes[0 ... 7].
+__attribute__((target("avx2"))) inline void eightCodes(__m256 values, std::uint8_t* codes) {
+    const __m256i exponents = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(values), 23),
+                                               _mm256_set1_epi32(0xff));
+    alignas(32) std::uint32_t words[groupSize];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(words), exponents);
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        codes[k] = static_cast<std::uint8_t>(words[k]);
+    }
 }
 
 // The eight tile rows first[0], first[rowStep], ... (group g of the tile's rows) of eight
@@ -647,25 +766,19 @@ eightColumnsOfEightRows(const double* first, std::size_t rowStep, std::size_t g,
     }
     __m256 partial = rows[0];
     __m256 bits = rows[0];
-    __m256 max = _mm256_max_ps(summaries.max, rows[0]);
+    __m256 max = rows[0];
     for (std::size_t k = 1; k < groupSize; ++k) {
         partial = _mm256_add_ps(partial, rows[k]);
         bits = _mm256_or_ps(bits, rows[k]);
         max = _mm256_max_ps(max, rows[k]);
     }
-    summaries.max = max;
     summaries.bits = _mm256_or_ps(summaries.bits, bits);
     if (g % 2 == 0) {
         summaries.lineSum = partial;
+        summaries.lineMax = max;
     } else {
-        const __m256 sums = _mm256_add_ps(summaries.lineSum, partial);
-        const __m256i exponents = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(sums), 23),
-                                                   _mm256_set1_epi32(0xff));
-        alignas(32) std::uint32_t words[groupSize];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(words), exponents);
-        for (std::size_t k = 0; k < groupSize; ++k) {
-            summaries.codes[g / 2][k] = static_cast<std::uint8_t>(words[k]);
-        }
+        eightCodes(_mm256_add_ps(summaries.lineSum, partial), summaries.sumCodes[g / 2]);
+        eightCodes(_mm256_max_ps(summaries.lineMax, max), summaries.maxCodes[g / 2]);
     }
     transpose8(rows);
     for (std::size_t k = 0; k < groupSize; ++k) {
@@ -677,14 +790,12 @@ eightColumnsOfEightRows(const double* first, std::size_t rowStep, std::size_t g,
 __attribute__((target("avx2"))) inline void storeColumnSummaries(const ColumnSummaries& summaries,
                                                                  const TileTarget& target,
                                                                  std::size_t first) {
-    float maxima[groupSize];
     std::uint32_t bits[groupSize];
-    _mm256_storeu_ps(maxima, summaries.max);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_castps_si256(summaries.bits));
     for (std::size_t k = 0; k < groupSize; ++k) {
-        target.maxima[(first + k) * target.maximaStride] = maxima[k];
         for (std::size_t l = 0; l < linesPerBlock; ++l) {
-            target.codes[(first + k) * target.codeStride + l] = summaries.codes[l][k];
+            target.sumCodes[(first + k) * target.codeStride + l] = summaries.sumCodes[l][k];
+            target.maxCodes[(first + k) * target.codeStride + l] = summaries.maxCodes[l][k];
         }
         target.signs[first + k] |= bits[k];
     }
@@ -708,8 +819,8 @@ __attribute__((target("avx2"))) void avx2TileColumns(const double* tile, const T
     }
     TileTarget rest = target;
     rest.floats += whole * target.floatStride;
-    rest.maxima += whole * target.maximaStride;
-    rest.codes += whole * target.codeStride;
+    rest.sumCodes += whole * target.codeStride;
+    rest.maxCodes += whole * target.codeStride;
     rest.scales += whole;
     rest.signs += whole;
     rest.count = target.count - whole;
@@ -760,8 +871,8 @@ __attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double*
         }
         TileTarget groupTarget = rows;
         groupTarget.floats += g * groupRows * rows.floatStride;
-        groupTarget.maxima += g * groupRows * rows.maximaStride;
-        groupTarget.codes += g * groupRows * rows.codeStride;
+        groupTarget.sumCodes += g * groupRows * rows.codeStride;
+        groupTarget.maxCodes += g * groupRows * rows.codeStride;
         groupTarget.scales += g * groupRows;
         groupTarget.signs += g * groupRows;
         groupTarget.count = groupRows;
@@ -782,9 +893,9 @@ __attribute__((target("avx2"))) void avx2FinishStreaming() {
     _mm_sfence();
 }
 
-constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick,     avx2RowSummary,
-                                     avx2ProductRow,   avx2TileRows,       avx2TileColumns,
-                                     avx2TrailTile,    avx2FinishStreaming};
+constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick, avx2SummarizeLines,
+                                     avx2RowSummary,   avx2ProductRow, avx2TileRows,
+                                     avx2TileColumns,  avx2TrailTile,  avx2FinishStreaming};
 #endif
 
 } // namespace

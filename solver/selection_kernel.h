@@ -17,16 +17,15 @@ struct ProductRowScan {
 };
 
 // Where a kernel writes the float copy of a tile of choice values: count rows of one block of
-// the float rows, row r at floats + r * floatStride, scaled by scales[r], with its block's
-// largest float at maxima[r * maximaStride] and the codes of its four lines (ChoiceRows) from
-// codes + r * codeStride on; signs[r] gathers (ORs) the bits of the row's floats, for their
+// the float rows, row r at floats + r * floatStride, scaled by scales[r], with the sum and max
+// codes of its four lines (ChoiceRows) from sumCodes + r * codeStride and
+// maxCodes + r * codeStride on; signs[r] gathers (ORs) the bits of the row's floats, for their
 // sign bit.
 struct TileTarget {
     float* floats;
     std::size_t floatStride;
-    float* maxima;
-    std::size_t maximaStride;
-    std::uint8_t* codes;
+    std::uint8_t* sumCodes;
+    std::uint8_t* maxCodes;
     std::size_t codeStride;
     const double* scales;
     std::uint32_t* signs;
@@ -45,14 +44,21 @@ struct SelectionKernel {
                                  const std::uint16_t* list, std::size_t count, double light,
                                  double roulette, double margin, double* sums);
     // The greedy candidate of a row (certified_selection.h): largest receives the largest
-    // unvisited float, found from the block of the row's largest float (top) and the blocks
-    // whose maximum exceeds what is found so far; returns the first unvisited node whose float
-    // equals it and sets tie when another one does too, or returns -1 when no unvisited float
-    // is above zero.
-    std::int32_t (*greedyPick)(const float* row, const std::uint8_t* mask, const float* maxima,
-                               std::size_t blocks, std::size_t top, float& largest, bool& tie);
-    // For every block of a row its largest float, and for every line its code.
-    void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, std::uint8_t* codes);
+    // unvisited float, found from the line top and the lines whose max code reaches the code of
+    // what is found so far; returns the first unvisited node whose float equals it and sets tie
+    // when another one does too, or returns -1 when no unvisited float is above zero.
+    std::int32_t (*greedyPick)(const float* row, const std::uint8_t* mask,
+                               const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
+                               float& largest, bool& tie);
+    // A row's summary from its codes (ChoiceRows): the lines whose sum code exceeds the largest
+    // one less distance, in ascending order, into heavy, and their count; the sum of the bounds
+    // of the others, added in any order; and the first line of the largest max code.
+    void (*summarizeLines)(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
+                           std::size_t lines, std::int32_t distance, std::uint16_t* heavy,
+                           std::size_t& heavyCount, double& light, std::size_t& top);
+    // The sum and max codes of every line of a row.
+    void (*rowSummary)(const float* row, std::size_t lines, std::uint8_t* sumCodes,
+                       std::uint8_t* maxCodes);
     // row[j] = trails[j] * heuristics[j] for j < n, or 1.0 * heuristics[j] when the trail is no
     // factor (the exponents 1 and 0 of the choice values): IEEE products, equal in every kernel.
     ProductRowScan (*productRow)(const double* trails, const double* heuristics, std::size_t n,

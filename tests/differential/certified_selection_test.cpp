@@ -220,11 +220,11 @@ bool writeRowThroughTiles(ChoiceRows& rows, const Row& row, double scale, bool t
             const std::size_t j = block * side + c;
             tile[transposed ? c * side : c] = j == 0 || j >= row.size() ? 0.0 : row[j];
         }
+        const std::size_t line = block * ChoiceRows::linesPerBlock;
         const TileTarget target{rows.rowToWrite(0) + block * side,
                                 rows.stride(),
-                                rows.maximaToWrite(0) + block,
-                                rows.blockCount(),
-                                rows.codesToWrite(0) + block * ChoiceRows::linesPerBlock,
+                                rows.sumCodesToWrite(0) + line,
+                                rows.maxCodesToWrite(0) + line,
                                 rows.lineCount(),
                                 &scale,
                                 &signs,
@@ -347,11 +347,12 @@ TEST(SelectionKernelTest, ProductRowsEqualTheScalarProductsInEveryKernel) {
     }
 }
 
-// The bound a line's code stands for must hold the exact sum of the line's floats, and be no
+// The bound a line's sum code stands for must hold the exact sum of the line's floats, and be no
 // more than four times it (the two binades of slack the code leaves, beyond its float sum's
-// error); a line with a non-finite float has the code of a non-finite sum. (A line with a
-// negative float has a code too, but its row is refused for the float's sign.)
-void expectLineCode(std::uint8_t code, const float* line) {
+// error); a line with a non-finite float has the code of a non-finite sum; the max code is the
+// biased exponent of the line's largest float. (A line with a negative float has codes too, but
+// its row is refused for the float's sign.)
+void expectLineCodes(std::uint8_t code, std::uint8_t maxCode, const float* line) {
     long double exact = 0.0L;
     bool finite = true;
     for (std::size_t k = 0; k < ChoiceRows::lineSize; ++k) {
@@ -365,13 +366,14 @@ void expectLineCode(std::uint8_t code, const float* line) {
         EXPECT_EQ(code, ChoiceRows::nonFiniteLine);
         return;
     }
+    EXPECT_EQ(maxCode,
+              ChoiceRows::exponentCode(*std::max_element(line, line + ChoiceRows::lineSize)));
     const long double bound = ChoiceRows::lineBound(code);
     EXPECT_GE(bound, exact);
     EXPECT_LE(bound, 4.0L * exact * (1.0L + 0x1p-20L) + 0x1p-124L);
 }
 
-// The row summaries of every kernel: the exact largest float of each block and the code of each
-// line.
+// The row summaries of every kernel: the codes of each line.
 TEST(SelectionKernelTest, RowSummariesStayWithinTheirBoundsInEveryKernel) {
     const std::size_t blocks = 3;
     std::vector<float> row(blocks * ChoiceRows::blockSize);
@@ -381,18 +383,51 @@ TEST(SelectionKernelTest, RowSummariesStayWithinTheirBoundsInEveryKernel) {
         row[k] = k % 64 == 0 ? 0x1p99f : std::ldexp(mantissa, binade);
     }
     row[130] = std::numeric_limits<float>::infinity();
+    const std::size_t lines = blocks * ChoiceRows::linesPerBlock;
     for (KernelKind kind : availableKernels()) {
-        std::vector<float> maxima(blocks);
-        std::vector<std::uint8_t> codes(blocks * ChoiceRows::linesPerBlock);
-        selectionKernel(kind).rowSummary(row.data(), blocks, maxima.data(), codes.data());
+        std::vector<std::uint8_t> sumCodes(lines);
+        std::vector<std::uint8_t> maxCodes(lines);
+        selectionKernel(kind).rowSummary(row.data(), lines, sumCodes.data(), maxCodes.data());
         SCOPED_TRACE(kernelName(kind));
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const auto first = row.begin() + static_cast<std::ptrdiff_t>(b * ChoiceRows::blockSize);
-            EXPECT_EQ(maxima[b], *std::max_element(first, first + ChoiceRows::blockSize));
+        for (std::size_t l = 0; l < lines; ++l) {
+            expectLineCodes(sumCodes[l], maxCodes[l], row.data() + l * ChoiceRows::lineSize);
         }
-        for (std::size_t l = 0; l < codes.size(); ++l) {
-            expectLineCode(codes[l], row.data() + l * ChoiceRows::lineSize);
+    }
+}
+
+// A row's summary from its codes in every kernel: the heavy lines and the top line as counted
+// here, and the light bound the sum of the light lines' bounds, in whatever order it is added.
+TEST(SelectionKernelTest, LineSummariesListTheHeavyLinesInEveryKernel) {
+    const std::size_t lines = 77;
+    std::vector<std::uint8_t> sumCodes(lines);
+    std::vector<std::uint8_t> maxCodes(lines);
+    for (std::size_t l = 0; l < lines; ++l) {
+        sumCodes[l] = static_cast<std::uint8_t>(l % 13 == 5 ? 200 - l % 7 : 150 + (l * 37) % 40);
+        maxCodes[l] = static_cast<std::uint8_t>((l * 53) % 90 + (l == 40 || l == 60 ? 120 : 0));
+    }
+    const std::int32_t distance = 20;
+    const std::int32_t limit = *std::max_element(sumCodes.begin(), sumCodes.end()) - distance;
+    std::vector<std::uint16_t> expected;
+    long double light = 0.0L;
+    for (std::size_t l = 0; l < lines; ++l) {
+        if (sumCodes[l] > limit) {
+            expected.push_back(static_cast<std::uint16_t>(l));
+        } else {
+            light += ChoiceRows::lineBound(sumCodes[l]);
         }
+    }
+    for (KernelKind kind : availableKernels()) {
+        SCOPED_TRACE(kernelName(kind));
+        std::vector<std::uint16_t> heavy(lines);
+        std::size_t count = 0;
+        double lightBound = 0.0;
+        std::size_t top = 0;
+        selectionKernel(kind).summarizeLines(sumCodes.data(), maxCodes.data(), lines, distance,
+                                             heavy.data(), count, lightBound, top);
+        heavy.resize(count);
+        EXPECT_EQ(heavy, expected);
+        EXPECT_LE(std::fabs(static_cast<long double>(lightBound) - light), 0x1p-45L * light);
+        EXPECT_EQ(top, 40u);
     }
 }
 
@@ -417,41 +452,44 @@ std::vector<double> sampleTile() {
 // floats aligned as the float rows are, for streamed stores.
 struct TileSink {
     explicit TileSink(std::size_t count)
-        : floats(count * side), maxima(count), codes(count * ChoiceRows::linesPerBlock),
-          scales(count), signs(count) {
+        : floats(count * side), sumCodes(count * ChoiceRows::linesPerBlock),
+          maxCodes(count * ChoiceRows::linesPerBlock), scales(count), signs(count) {
         for (std::size_t r = 0; r < count; ++r) {
             scales[r] = std::ldexp(1.0, static_cast<int>(r % 4) * 25 - 10);
         }
     }
     TileTarget target() {
-        return TileTarget{
-            floats.data(), side,         maxima.data(), 1, codes.data(), ChoiceRows::linesPerBlock,
-            scales.data(), signs.data(), scales.size()};
+        return TileTarget{floats.data(),
+                          side,
+                          sumCodes.data(),
+                          maxCodes.data(),
+                          ChoiceRows::linesPerBlock,
+                          scales.data(),
+                          signs.data(),
+                          scales.size()};
     }
     HugePageArray<float> floats;
-    std::vector<float> maxima;
-    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> sumCodes;
+    std::vector<std::uint8_t> maxCodes;
     std::vector<double> scales;
     std::vector<std::uint32_t> signs;
 };
 
 // Target row r of the sink must be float(values[c * step] * scale) for its 64 values, with the
-// exact largest float, the codes of its lines and the ORed bits.
+// codes of its lines and the ORed bits.
 void expectTargetRow(const TileSink& sink, std::size_t r, const double* values, std::size_t step) {
-    float largest = 0.0f;
     std::uint32_t bits = 0;
     const float* floats = sink.floats.data() + r * side;
     for (std::size_t c = 0; c < side; ++c) {
         const auto expected = static_cast<float>(values[c * step] * sink.scales[r]);
         ASSERT_EQ(floatBits(floats[c]), floatBits(expected)) << "row " << r << " column " << c;
-        largest = std::max(largest, expected);
         bits |= floatBits(expected);
     }
-    EXPECT_EQ(sink.maxima[r], largest) << r;
     for (std::size_t l = 0; l < ChoiceRows::linesPerBlock; ++l) {
         SCOPED_TRACE("row " + std::to_string(r) + " line " + std::to_string(l));
-        expectLineCode(sink.codes[r * ChoiceRows::linesPerBlock + l],
-                       floats + l * ChoiceRows::lineSize);
+        const std::size_t code = r * ChoiceRows::linesPerBlock + l;
+        expectLineCodes(sink.sumCodes[code], sink.maxCodes[code],
+                        floats + l * ChoiceRows::lineSize);
     }
     EXPECT_EQ(sink.signs[r], bits) << r;
 }
