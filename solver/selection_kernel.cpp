@@ -202,23 +202,23 @@ greedyCandidate(const float* row, const std::uint8_t* mask, const std::uint8_t* 
     largest = 0.0f;
     tie = false;
     std::int32_t choice = -1;
-    const auto examine = [&](std::size_t l) {
-        const float lineLargest = lineMaximum(row + l * lineSize, mask + l * lineSize);
+    std::size_t scan = 0;
+    for (std::size_t l = top; l < lines;) {
+        const float* line = row + l * lineSize;
+        const std::uint8_t* lineMask = mask + l * lineSize;
+        const float lineLargest = lineMaximum(line, lineMask);
         if (lineLargest > largest) {
             largest = lineLargest;
-            const std::uint32_t found = matches(row + l * lineSize, mask + l * lineSize, largest);
+            const std::uint32_t found = matches(line, lineMask, largest);
             choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
             tie = (found & (found - 1)) != 0;
         } else if (lineLargest == largest && lineLargest > 0.0f) {
             tie = true;
         }
-    };
-    examine(top);
-    for (std::size_t l = nextLine(maxCodes, lines, 0, ChoiceRows::exponentCode(largest)); l < lines;
-         l = nextLine(maxCodes, lines, l + 1, ChoiceRows::exponentCode(largest))) {
-        if (l != top) {
-            examine(l);
-        }
+        do {
+            l = nextLine(maxCodes, lines, scan, ChoiceRows::exponentCode(largest));
+            scan = l + 1;
+        } while (l == top);
     }
     return choice;
 }
