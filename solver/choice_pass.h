@@ -15,8 +15,8 @@ namespace kestro {
 // from its first use to its last: the pending trail update, then the choice values
 // pow(trail, exponent) * heuristic of the tile's pairs (one power per pair), and their float
 // copy into the rows of both the tile's row block and its column block of ChoiceRows, with the
-// block summaries. Per row it gathers the bits of the floats, whose sign bit tells whether a
-// value may be negative, for the caller to finish the rows.
+// codes of their lines. Per row it gathers the bits of the floats, whose sign bit tells whether
+// a value may be negative, for the caller to finish the rows.
 class ChoicePass {
   public:
     ChoicePass(std::int32_t n, KernelKind kind);
