@@ -56,6 +56,19 @@ double oddValue(CaseSource& source) {
     return odd[source.below(9)];
 }
 
+Case makeLongCase(std::uint64_t caseSeed) {
+    CaseSource source(caseSeed);
+    Case c;
+    const std::int32_t n = 100 + source.below(60);
+    c.parameters.setNodeCount(n);
+    c.parameters.setAntCount(1 + source.below(30));
+    c.parameters.setIterationCount(40);
+    c.distances = euclideanDistances(n, source);
+    c.seed = static_cast<std::int32_t>(source.next());
+    c.description = describe(c.parameters, c.seed, "euclidean");
+    return c;
+}
+
 } // namespace
 
 std::uint64_t bitsOf(double value) {
@@ -80,14 +93,23 @@ void sprinkleOddValues(Matrix& values, std::int32_t percent, CaseSource& source)
     }
 }
 
-Case makeCase(std::uint64_t caseSeed, Oddity oddity) {
+Case makeCase(std::uint64_t caseSeed, Oddity oddity, Size size) {
+    if (size == Size::longRuns) {
+        return makeLongCase(caseSeed);
+    }
     CaseSource source(caseSeed);
     Case c;
     ColonyParameters& p = c.parameters;
-    const std::int32_t n = source.chance(30) ? 1 + source.below(8) : 1 + source.below(60);
-    p.setNodeCount(n);
-    p.setAntCount(source.below(31));
-    p.setIterationCount(1 + source.below(6));
+    if (size == Size::small) {
+        p.setNodeCount(source.chance(30) ? 1 + source.below(8) : 1 + source.below(60));
+        p.setAntCount(source.below(31));
+        p.setIterationCount(1 + source.below(6));
+    } else {
+        p.setNodeCount(129 + source.below(200));
+        p.setAntCount(1 + source.below(8));
+        p.setIterationCount(1 + source.below(3));
+    }
+    const std::int32_t n = p.getNodeCount();
     if (oddity == Oddity::settings || oddity == Oddity::everything) {
         p.setAlpha(source.pick({1.0, 0.0, 2.0, -1.0, 1.9, 3.0, -2.0, 0.7, nan, 1e10}));
         p.setBeta(source.pick({5.0, 1.0, 2.0, 0.0, -1.0, 0.5, 60.0, nan}));
@@ -111,22 +133,9 @@ Case makeCase(std::uint64_t caseSeed, Oddity oddity) {
     return c;
 }
 
-Case makeLongCase(std::uint64_t caseSeed) {
-    CaseSource source(caseSeed);
-    Case c;
-    const std::int32_t n = 100 + source.below(60);
-    c.parameters.setNodeCount(n);
-    c.parameters.setAntCount(1 + source.below(30));
-    c.parameters.setIterationCount(40);
-    c.distances = euclideanDistances(n, source);
-    c.seed = static_cast<std::int32_t>(source.next());
-    c.description = describe(c.parameters, c.seed, "euclidean");
-    return c;
-}
-
 Case makeCase(const CaseSeries& series, std::int32_t index) {
     const std::uint64_t caseSeed = series.firstSeed + static_cast<std::uint64_t>(index);
-    return series.longRuns ? makeLongCase(caseSeed) : makeCase(caseSeed, series.oddity);
+    return makeCase(caseSeed, series.oddity, series.size);
 }
 
 } // namespace kestro::differential

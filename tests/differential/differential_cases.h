@@ -54,11 +54,13 @@ struct Case {
 
 enum class Oddity { none, settings, distances, everything };
 
-// A whole solve: up to 60 nodes, few iterations, the settings and distances odd as asked.
-Case makeCase(std::uint64_t caseSeed, Oddity oddity);
-// A longer solve, 40 iterations on 100 to 159 nodes with default settings, where the trails
-// spread far apart.
-Case makeLongCase(std::uint64_t caseSeed);
+// small: up to 60 nodes, one or two tiles of 64; severalTiles: 129 to 328 nodes, the last tile
+// partly filled, with few ants and iterations; longRuns: 40 iterations on 100 to 159 nodes with
+// default settings, where the trails spread far apart.
+enum class Size { small, severalTiles, longRuns };
+
+// A whole solve of the given size, the settings and distances odd as asked.
+Case makeCase(std::uint64_t caseSeed, Oddity oddity, Size size = Size::small);
 
 // The whole solves the solver is compared on: consecutive case seeds from firstSeed.
 struct CaseSeries {
@@ -66,21 +68,30 @@ struct CaseSeries {
     std::uint64_t firstSeed;
     std::int32_t count;
     Oddity oddity;
-    bool longRuns;
+    Size size;
 };
 
 Case makeCase(const CaseSeries& series, std::int32_t index);
 
 inline constexpr CaseSeries defaultSettingsCases{"default settings", 1000, 600, Oddity::none,
-                                                 false};
+                                                 Size::small};
 inline constexpr CaseSeries oddSettingsCases{"odd settings", 2000000, 1500, Oddity::settings,
-                                             false};
+                                             Size::small};
 inline constexpr CaseSeries oddDistanceCases{"odd distances", 3000000, 800, Oddity::distances,
-                                             false};
+                                             Size::small};
 inline constexpr CaseSeries oddEverythingCases{"odd settings and distances", 4000000, 1500,
-                                               Oddity::everything, false};
-inline constexpr CaseSeries longRunCases{"long default runs", 5000000, 6, Oddity::none, true};
-inline constexpr CaseSeries allSolveSeries[] = {defaultSettingsCases, oddSettingsCases,
-                                                oddDistanceCases, oddEverythingCases, longRunCases};
+                                               Oddity::everything, Size::small};
+// Each tile's pass, its rows and its transposed columns, and the rows it cannot certify.
+inline constexpr CaseSeries severalTileSettingsCases{"odd settings on several tiles", 4500000,
+                                                     40, Oddity::settings, Size::severalTiles};
+inline constexpr CaseSeries severalTileEverythingCases{"odd settings and distances on several"
+                                                       " tiles",
+                                                       4600000, 40, Oddity::everything,
+                                                       Size::severalTiles};
+inline constexpr CaseSeries longRunCases{"long default runs", 5000000, 6, Oddity::none,
+                                         Size::longRuns};
+inline constexpr CaseSeries allSolveSeries[] = {
+    defaultSettingsCases,     oddSettingsCases,           oddDistanceCases, oddEverythingCases,
+    severalTileSettingsCases, severalTileEverythingCases, longRunCases};
 
 } // namespace kestro::differential

@@ -67,6 +67,11 @@ TEST(DifferentialTest, OddSettingsAndDistancesMatchTheReference) {
     expectSameRuns(differential::oddEverythingCases);
 }
 
+TEST(DifferentialTest, OddCasesOnSeveralTilesMatchTheReference) {
+    expectSameRuns(differential::severalTileSettingsCases);
+    expectSameRuns(differential::severalTileEverythingCases);
+}
+
 // Longer runs on larger matrices, where the trails spread far apart.
 TEST(DifferentialTest, LongDefaultRunsMatchTheReference) {
     expectSameRuns(differential::longRunCases);
