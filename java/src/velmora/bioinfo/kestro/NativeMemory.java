@@ -22,13 +22,16 @@ import java.util.stream.Stream;
 final class NativeMemory {
     /**
      * Bytes a colony allocates per cell of the n x n matrix: its trail and heuristic matrices
-     * of doubles, the float copy of the choice matrix and its block summaries. Mirrors
-     * {@code colonyFootprintBytes} in solver/colony_footprint.h, the formula the native check
-     * of jni/find_best_tour.cpp uses; change both together.
+     * of doubles, each stored once, the float copy of the choice matrix and its line summaries.
+     * With the bytes per node and per ant below, mirrors {@code colonyFootprintBytes} in
+     * solver/colony_footprint.h, the formula the native check of jni/find_best_tour.cpp uses;
+     * change both together.
      */
-    static final double COLONY_BYTES_PER_CELL = 2 * 8.0 + 4.0 + 0.25;
-    /** Bytes per ant and node in that formula, and per ant. */
-    private static final double ANT_BYTES_PER_NODE = 25.0;
+    static final double COLONY_BYTES_PER_CELL = 4.0 + 4.0 + 4.0 + 0.25;
+    /** Bytes per node: the tiles on the diagonal and the padding of the last ones. */
+    private static final double COLONY_BYTES_PER_NODE = 1100.0;
+    /** Bytes per ant and node, and per ant, counting one ant more for the best path. */
+    private static final double ANT_BYTES_PER_NODE = 33.0;
     private static final double ANT_BYTES = 256.0;
     /** Bytes per cell of the copy of the distance array that the JVM hands a native call. */
     private static final double ARRAY_COPY_BYTES_PER_CELL = 8.0;
@@ -75,9 +78,9 @@ final class NativeMemory {
     /** About the native memory of one colony call: the colony and the JVM's copy of the matrix. */
     static double colonyBytes(int nodeCount, int antCount) {
         double n = nodeCount;
-        double ants = Math.max(antCount, 0);
+        double ants = Math.max(antCount, 0) + 1.0;
         return (COLONY_BYTES_PER_CELL + ARRAY_COPY_BYTES_PER_CELL) * n * n
-                + ants * (ANT_BYTES_PER_NODE * n + ANT_BYTES);
+                + COLONY_BYTES_PER_NODE * n + ants * (ANT_BYTES_PER_NODE * n + ANT_BYTES);
     }
 
     /**

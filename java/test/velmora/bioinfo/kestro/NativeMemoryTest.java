@@ -82,12 +82,12 @@ class NativeMemoryTest {
         write("sys/fs/cgroup/memory.max", "3221225472\n");
         write("sys/fs/cgroup/memory.current", "0\n");
         double colony = NativeMemory.colonyBytes(3000, 20);
-        assertEquals(28.25 * 9e6 + 20 * (25 * 3000 + 256), colony);
+        assertEquals(20.25 * 9e6 + 1100 * 3000 + 21 * (33 * 3000 + 256), colony);
 
         NativeMemory memory = NativeMemory.of(root, 1024 * MIB);
 
-        // 3 GiB - 1 GiB of heap to come - 128 MiB of reserve = 1920 MiB: 7 colonies of 243 MiB.
-        assertEquals(7, memory.coloniesThatFit(colony));
+        // 3 GiB - 1 GiB of heap to come - 128 MiB of reserve = 1920 MiB: 10 colonies of 179 MiB.
+        assertEquals(10, memory.coloniesThatFit(colony));
         assertEquals(0, memory.coloniesThatFit(2.1e9));
         String shortage = memory.shortage(9000, 20, 2.1e9);
         assertTrue(shortage.startsWith("not enough native memory for one colony of 9000 nodes"

@@ -202,7 +202,7 @@ class LongRunCommandTest {
 
     /**
      * Under an address-space limit a little above what the JVM maps by itself: too little for
-     * one colony of 3000 nodes (about 243 MiB and its thread's reservations), then room for a
+     * one colony of 3000 nodes (about 179 MiB and its thread's reservations), then room for a
      * few but not eight. The heap is never the problem here, so -Xmx is never advised.
      */
     @ParameterizedTest
@@ -233,7 +233,7 @@ class LongRunCommandTest {
             assertTrue(out.contains("\nstarts: 8 starts ran, seeds 5489 to 5496, best seed "), out);
         } else {
             assertTrue(err.matches("kestro: not enough native memory for one colony of 3000 nodes"
-                + " and 20 ants: it needs about 243 MiB, and this process can use \\d+ MiB more"
+                + " and 20 ants: it needs about 178 MiB, and this process can use \\d+ MiB more"
                 + " under its address-space limit \\(ulimit -v\\); not even --threads 1 fits\n"),
                 err);
             assertEquals("", out);
