@@ -152,7 +152,7 @@ public final class MultiStart {
      * How many colonies {@link #solve} runs at once on a matrix of {@code nodeCount} nodes,
      * given the native memory this process can use now: the number of threads, or of starts
      * when there are fewer, or fewer still when that many colonies would not fit. Each colony
-     * call takes about 3.5 n x n matrices of doubles outside the heap (the colony's own arrays,
+     * call takes about 2.5 n x n matrices of doubles outside the heap (the colony's own arrays,
      * and the JVM's copy of the matrix for the native call); they must fit, with room for the
      * JVM and for the heap to grow to its maximum, into the physical memory available, the
      * memory limit of the process's control group and its address-space limit (ulimit -v),
