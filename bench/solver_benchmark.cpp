@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -142,6 +143,16 @@ template <typename Colony> double timedIteration(OneIteration<Colony>& solver) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A line on standard error as soon as one measurement of a case ends: the table follows only
+// when all repetitions of the case have ended, minutes later for the largest cases.
+void reportTimes(const char* name, std::int64_t n, const char* unit, double fastMilliseconds,
+                 double referenceMilliseconds) {
+    std::fprintf(stderr, "%s/%lld: library %.3f ms, reference %.3f ms %s, ratio %.2f\n", name,
+                 static_cast<long long>(n), fastMilliseconds, referenceMilliseconds, unit,
+                 referenceMilliseconds / fastMilliseconds);
+    std::fflush(stderr);
+}
+
 // Both solvers in turn on the same matrix, each timed on its own; reports their times per
 // iteration and their ratio.
 void speedUp(benchmark::State& state) {
@@ -161,6 +172,8 @@ void speedUp(benchmark::State& state) {
     state.counters["fast_ms"] = 1e3 * fastSeconds / iterations;
     state.counters["oracle_ms"] = 1e3 * referenceSeconds / iterations;
     state.counters["ratio"] = referenceSeconds / fastSeconds;
+    reportTimes("SpeedUp", state.range(0), "per iteration", 1e3 * fastSeconds / iterations,
+                1e3 * referenceSeconds / iterations);
 }
 
 // One whole call of each solver on the same matrix, set-up included, with the iteration count of
@@ -190,6 +203,8 @@ void wholeCallSpeedUp(benchmark::State& state) {
     state.counters["fast_ms"] = 1e3 * fastSeconds / calls;
     state.counters["oracle_ms"] = 1e3 * referenceSeconds / calls;
     state.counters["ratio"] = referenceSeconds / fastSeconds;
+    reportTimes("WholeCallSpeedUp", state.range(0), "per call", 1e3 * fastSeconds / calls,
+                1e3 * referenceSeconds / calls);
 }
 
 // Peak of the bytes the solve allocates (colony, trails, ants, results) while the caller's
@@ -220,7 +235,14 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(iteration<AntColony>)->Name("FastIteration")->Apply(sizes);
 BENCHMARK(iteration<oracle::AntColony>)->Name("OracleIteration")->Apply(sizes);
-BENCHMARK(speedUp)->Name("SpeedUp")->Apply(sizes)->UseManualTime();
+// A fixed number of runs of ten iterations per measurement, so that every call of speedUp is a
+// measurement: 100 runs at 100 nodes, 3 at 1000, 1 at 3000.
+BENCHMARK(speedUp)->Name("SpeedUp")->Arg(100)->Iterations(100)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(speedUp)->Name("SpeedUp")->Arg(1000)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(speedUp)->Name("SpeedUp")->Arg(3000)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(wholeCallSpeedUp)->Name("WholeCallSpeedUp")->Apply(sizes)->UseManualTime()->Iterations(3);
 BENCHMARK(solvePeakMemory<AntColony>)->Name("FastSolvePeakMemory")->Apply(sizes)->Iterations(1);
 BENCHMARK(solvePeakMemory<oracle::AntColony>)

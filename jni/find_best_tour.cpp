@@ -5,6 +5,7 @@
 #include <kestro/tour_info.h>
 
 #include "colony_footprint.h"
+#include "physical_memory.h"
 #include "pinned_array.h"
 
 #include <algorithm>
@@ -12,12 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -88,14 +86,15 @@ bool arraysPresent(JNIEnv* env, jdoubleArray distances, jintArray tour) {
 
 bool lengthsFit(JNIEnv* env, jsize distanceCount, jsize nodeCount) {
     if (nodeCount < 1) {
-        throwFormatted(env, illegalArgument, "tour.length must be at least 1, got %d", nodeCount);
+        throwFormatted(env, illegalArgument, "tour.length must be at least 1, got %d",
+                       static_cast<int>(nodeCount));
         return false;
     }
     const std::int64_t cells = static_cast<std::int64_t>(nodeCount) * nodeCount;
     if (distanceCount < cells) {
         throwFormatted(env, illegalArgument,
                        "distances.length must be at least tour.length squared (%lld), got %d",
-                       static_cast<long long>(cells), distanceCount);
+                       static_cast<long long>(cells), static_cast<int>(distanceCount));
         return false;
     }
     return true;
@@ -123,23 +122,16 @@ bool countsFit(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount)
     return true;
 }
 
-double physicalMemoryBytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize)
-                                     : std::numeric_limits<double>::infinity();
-}
-
 // A colony larger than the machine's memory is refused before anything is allocated: the
 // system would otherwise grant the allocations and end the whole JVM once they are touched.
 bool fitsInMemory(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount) {
     const double needed = kestro::colonyFootprintBytes(nodeCount, parameters.getAntCount());
-    const double available = physicalMemoryBytes();
+    const double available = kestro::physicalMemoryBytes();
     if (needed > available) {
         throwFormatted(env, outOfMemory,
                        "a colony of %d nodes and %d ants needs about %.0f MiB, more than the "
                        "%.0f MiB of memory of this machine",
-                       nodeCount, parameters.getAntCount(), needed / 1048576.0,
+                       static_cast<int>(nodeCount), parameters.getAntCount(), needed / 1048576.0,
                        available / 1048576.0);
         return false;
     }

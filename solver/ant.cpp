@@ -11,9 +11,6 @@
 namespace kestro {
 
 namespace {
-// The chance of a greedy move: the double nearest to 0.3.
-constexpr double greedyThreshold = 0.3;
-
 // A roulette over count equal weights of 1.0: their sum is count exactly, and the running total
 // first exceeds the threshold r * count at rank floor(threshold), which is below count because
 // r < 1 and the product's rounding error stays below r's distance to 1 times count.
@@ -37,7 +34,6 @@ std::size_t firstSumAbove(const double* sums, std::size_t count, double threshol
 
 Ant::Ant(const ColonyParameters* parameters, Random* random)
     : parameters(parameters), random(random),
-      unvisited(static_cast<std::size_t>(parameters->getNodeCount()), 1),
       weights(static_cast<std::size_t>(parameters->getNodeCount()), 0.0),
       path(static_cast<std::size_t>(parameters->getNodeCount()), 0),
       remaining(static_cast<std::size_t>(parameters->getNodeCount())),
@@ -47,7 +43,6 @@ Ant::Ant(const ColonyParameters* parameters, Random* random)
 }
 
 void Ant::reset() {
-    std::fill(unvisited.begin(), unvisited.end(), 1);
     std::iota(remaining.begin(), remaining.end(), 0);
     remainingSize = remaining.size();
     remainingStale = false;
@@ -73,14 +68,6 @@ void Ant::moveToNext(const double* choiceInfo) {
     completeMove(draw, row, RowShape::of(row, nodeCount));
 }
 
-MoveDraw Ant::drawMove() {
-    if (random->nextReal() < greedyThreshold) {
-        return MoveDraw{MoveRule::greedy, 0.0};
-    }
-    const MoveRule rule = drawsUniformChoice() ? MoveRule::uniform : MoveRule::weighted;
-    return MoveDraw{rule, random->nextReal()};
-}
-
 void Ant::completeMove(const MoveDraw& draw, const double* row, RowShape shape) {
     refreshRemaining();
     switch (draw.rule) {
@@ -100,17 +87,6 @@ void Ant::completeMove(const MoveDraw& draw, const double* row, RowShape shape) 
     }
 }
 
-// The rate test, with its draw r1 when random moves are enabled.
-bool Ant::drawsUniformChoice() {
-    return parameters->randomMovesEnabled() && random->nextReal() < parameters->getRandomMoveRate();
-}
-
-// A node placed without its rank leaves the compact list stale until an exact move needs it.
-void Ant::place(std::int32_t node) {
-    record(node);
-    remainingStale = true;
-}
-
 void Ant::placeRemaining(std::size_t rank) {
     const std::int32_t node = remaining[rank];
     const auto end = remaining.begin() + static_cast<std::ptrdiff_t>(remainingSize);
@@ -126,18 +102,9 @@ void Ant::refreshRemaining() {
     std::size_t count = 0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         remaining[count] = i;
-        count += unvisited[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+        count += mask[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
     }
     remainingStale = false;
-}
-
-void Ant::record(std::int32_t node) {
-    --remainingSize;
-    currentNode = node;
-    path[static_cast<std::size_t>(stepCount)] = node;
-    unvisited[static_cast<std::size_t>(node)] = 0;
-    mask[static_cast<std::size_t>(node)] = 0;
-    ++stepCount;
 }
 
 const double* Ant::currentRow(const double* choiceInfo) const {
@@ -182,12 +149,12 @@ std::size_t Ant::chooseNextUniform(double roulette) const {
     return uniformRank(roulette, remainingSize);
 }
 
-// The roulette over the running sums of the remaining nodes, kept per block in weights. A placed node adds +-0 to the running sums and
-// can never be chosen, so the sums over the remaining nodes are the full row's. While no value is
-// negative they never decrease: the block of the first sum above the threshold is found by
-// bisection over the block totals, and only its additions are repeated, from the total before
-// it. Otherwise the whole chain is repeated. When no sum is above the threshold, the lowest
-// remaining node is taken so that the path stays a permutation.
+// The roulette over the running sums of the remaining nodes, kept per block in weights. A placed
+// node adds +-0 to the running sums and can never be chosen, so the sums over the remaining nodes
+// are the full row's. While no value is negative they never decrease: the block of the first sum
+// above the threshold is found by bisection over the block totals, and only its additions are
+// repeated, from the total before it. Otherwise the whole chain is repeated. When no sum is above
+// the threshold, the lowest remaining node is taken so that the path stays a permutation.
 std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape, const double* row) {
     accumulateRemaining(row, remaining.data(), weights.data(), remainingSize);
     const double* blockTotals = weights.data();
@@ -217,23 +184,26 @@ std::size_t Ant::chooseNextWeighted(double roulette, RowShape shape, const doubl
 std::int32_t Ant::chooseNextWeightedOverAllNodes(const double* row, double roulette) {
     double sum = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        weights[i] = static_cast<double>(unvisited[i]) * row[i];
+        weights[i] = (mask[i] != 0 ? 1.0 : 0.0) * row[i];
         sum = sum + weights[i];
     }
     const double threshold = roulette * sum;
     double total = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         total = total + weights[i];
-        if (total > threshold && unvisited[i] != 0) {
+        if (total > threshold && mask[i] != 0) {
             return i;
         }
     }
     return remaining[0];
 }
 
+double Ant::depositAmount() const {
+    return pathLength > 0.0 ? parameters->getDepositConstant() / pathLength : 0.0;
+}
+
 void Ant::depositPheromone(double* pheromone) const {
-    const double amount = pathLength > 0.0 ? parameters->getDepositConstant() / pathLength : 0.0;
-    depositOnPath(pheromone, path.data(), nodeCount, amount);
+    depositOnPath(pheromone, path.data(), nodeCount, depositAmount());
 }
 
 } // namespace kestro

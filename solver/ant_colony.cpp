@@ -2,15 +2,16 @@
 
 #include "ant.h"
 #include "certified_selection.h"
+#include "choice_pass.h"
 #include "choice_rows.h"
-#include "huge_page_array.h"
 #include "matrix_index.h"
 #include "move_draw.h"
-#include "opaque_pow.h"
-#include "path_deposit.h"
 #include "random.h"
 #include "row_shape.h"
 #include "selection_kernel.h"
+#include "symmetric_matrix.h"
+#include "trail_power.h"
+#include "trail_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,12 @@ namespace kestro {
 namespace {
 // Heuristic of a pair whose distance is not positive: 10^8 raised to beta.
 constexpr double zeroDistanceBase = 100000000.0;
-// From about this many nodes the float rows no longer fit the core's own caches, and the next
-// ant's row is fetched ahead.
+// From about this many nodes the float rows no longer fit the core's own caches, and the ants'
+// rows are fetched ahead.
 constexpr std::int32_t prefetchedNodeCount = 400;
-// Side of the square tiles in which the heuristic is filled and mirrored.
-constexpr std::int32_t fillTile = 32;
+// How many ants ahead the blocks a move reads first are fetched; each ant's row summary is
+// fetched as soon as the ant has moved, a whole pass ahead.
+constexpr std::size_t blocksAhead = 3;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -61,18 +63,13 @@ std::int32_t trailExponent(double alpha) {
     return static_cast<std::int32_t>(alpha);
 }
 
-// pow(trail, exponent). pow(x, 1) is x and pow(x, 0) is 1 for every x but a NaN, whose result
-// bits are left to pow, so those two need no call.
-double trailPower(double trail, std::int32_t exponent) {
-    if (!std::isnan(trail)) {
-        if (exponent == 1) {
-            return trail;
-        }
-        if (exponent == 0) {
-            return 1.0;
-        }
+// The power of two that would bring a row whose largest value is the guess to 2^40, in the
+// middle of the float rows' range; 1 for a guess that is not a positive finite number.
+double guessedScale(double guess) {
+    if (!(guess > 0.0 && guess <= std::numeric_limits<double>::max())) {
+        return 1.0;
     }
-    return opaquePow(trail, static_cast<double>(exponent));
+    return std::ldexp(1.0, std::clamp(40 - std::ilogb(guess), -1000, 1000));
 }
 
 } // namespace
@@ -80,57 +77,66 @@ double trailPower(double trail, std::int32_t exponent) {
 AntColony::AntColony(const ColonyParameters* parameters, const double* distances, std::int32_t seed)
     : parameters(checkedParameters(parameters)), distances(distances),
       random(std::make_unique<Random>(static_cast<std::uint32_t>(seed))),
-      nodeCount(parameters->getNodeCount()), antCount(0) {
-    pheromone = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
-    heuristic = std::make_unique<HugePageArray<double>>(cellCount(nodeCount));
-    startWeights.resize(static_cast<std::size_t>(nodeCount));
-    rowShapes.resize(static_cast<std::size_t>(nodeCount));
+      nodeCount(parameters->getNodeCount()), antCount(0),
+      initialTrail(parameters->getInitialPheromone()), rowScratch(nodeCount) {
+    const auto n = static_cast<std::size_t>(nodeCount);
+    pheromone = std::make_unique<SymmetricMatrix>(nodeCount, initialTrail);
+    heuristic = std::make_unique<SymmetricMatrix>(nodeCount, 0.0);
+    startWeights.resize(n);
+    rowShapes.resize(n);
+    rowLargest.resize(n);
+    rowScales.resize(n);
     choiceRows = std::make_unique<ChoiceRows>(nodeCount, fastestKernel());
     kernel = &selectionKernel(fastestKernel());
     selection = std::make_unique<CertifiedSelection>(choiceRows.get(), fastestKernel());
-    exactRow.resize(static_cast<std::size_t>(nodeCount));
-    fillPheromone();
+    choicePass = std::make_unique<ChoicePass>(nodeCount, fastestKernel());
+    exactRow.resize(n);
     fillHeuristic();
     createAnts();
+    trailUpdate = std::make_unique<TrailUpdate>(*pheromone, antCount);
 }
 
 AntColony::~AntColony() = default;
 
-std::uint32_t AntColony::nextSeed() { return random->nextInt(); }
-
-void AntColony::fillPheromone() {
-    const double initial = parameters->getInitialPheromone();
-    std::fill(pheromone->data(), pheromone->data() + cellCount(nodeCount), initial);
+std::uint32_t AntColony::nextSeed() {
+    return random->nextInt();
 }
 
-// Only the upper triangle of the distances is read; each pair's value is mirrored. The pairs are
-// taken in square tiles, so that the mirrored cells written stay in cache.
+// Only the upper triangle of the distances is read, one pair at a time and one power each, tile
+// by tile in the order the tiles are stored. Notes each row's largest heuristic.
 void AntColony::fillHeuristic() {
     const double beta = parameters->getBeta();
-    double* h = heuristic->data();
-    for (std::int32_t rowTile = 0; rowTile < nodeCount; rowTile += fillTile) {
-        const std::int32_t rowEnd = std::min(rowTile + fillTile, nodeCount);
-        for (std::int32_t columnTile = rowTile; columnTile < nodeCount; columnTile += fillTile) {
-            const std::int32_t columnEnd = std::min(columnTile + fillTile, nodeCount);
-            for (std::int32_t i = rowTile; i < rowEnd; ++i) {
-                for (std::int32_t j = std::max(columnTile, i + 1); j < columnEnd; ++j) {
-                    const double d = distances[cellIndex(i, j, nodeCount)];
-                    const double value =
+    const std::size_t side = SymmetricMatrix::tileSize;
+    const auto n = static_cast<std::size_t>(nodeCount);
+    for (std::size_t rowBlock = 0; rowBlock < heuristic->blockCount(); ++rowBlock) {
+        for (std::size_t columnBlock = rowBlock; columnBlock < heuristic->blockCount();
+             ++columnBlock) {
+            double* tile = heuristic->tile(heuristic->tileIndex(rowBlock, columnBlock));
+            const std::size_t rowEnd = std::min(n, (rowBlock + 1) * side);
+            const std::size_t columnEnd = std::min(n, (columnBlock + 1) * side);
+            for (std::size_t i = rowBlock * side; i < rowEnd; ++i) {
+                for (std::size_t j = std::max(columnBlock * side, i + 1); j < columnEnd; ++j) {
+                    const double d = distances[i * n + j];
+                    const double h =
                         d > 0.0 ? std::pow(1.0 / d, beta) : std::pow(zeroDistanceBase, beta);
-                    h[cellIndex(i, j, nodeCount)] = value;
-                    h[cellIndex(j, i, nodeCount)] = value;
+                    tile[(i % side) * side + j % side] = h;
+                    rowLargest[i] = h > rowLargest[i] ? h : rowLargest[i];
+                    rowLargest[j] = h > rowLargest[j] ? h : rowLargest[j];
                 }
             }
         }
     }
 }
 
+// The trails with any update that no pass has taken yet.
 std::vector<double> AntColony::getPheromone() const {
-    return std::vector<double>(pheromone->data(), pheromone->data() + cellCount(nodeCount));
+    std::vector<double> trails = pheromone->full();
+    trailUpdate->applyTo(trails);
+    return trails;
 }
 
 std::vector<double> AntColony::getHeuristic() const {
-    return std::vector<double>(heuristic->data(), heuristic->data() + cellCount(nodeCount));
+    return heuristic->full();
 }
 
 void AntColony::createAnts() {
@@ -142,26 +148,60 @@ void AntColony::createAnts() {
     passDraws.resize(ants.size());
 }
 
-// Row by row: the exact choice values, their shape, the start weight and the float copy.
+// One pass over the tiles takes the pending trail update and writes the float rows, each scaled
+// by a guess from its largest value of the previous iteration (the first time, from the trail
+// every cell starts with and the row's largest heuristic). Each row is then finished from what
+// its floats show, or, when they do not show a certifiable row (a guess that does not fit, a
+// value that may be negative or is not finite, an odd start weight) or the pass's products do
+// not stand for the row, stored from its exact values, which decide.
 void AntColony::computeChoiceInfo() {
     choiceExponent = trailExponent(parameters->getAlpha());
+    const double firstFactor = choicesComputed ? 1.0 : trailPower(initialTrail, choiceExponent);
+    for (std::size_t i = 0; i < rowScales.size(); ++i) {
+        rowScales[i] = guessedScale(firstFactor * rowLargest[i]);
+    }
+    trailUpdate->groupByTile();
+    choicePass->run(*pheromone, *heuristic, *trailUpdate, choiceExponent, rowScales.data(),
+                    *choiceRows);
+    trailUpdate->clear();
+    choicesComputed = true;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        double largest = 0.0;
-        const RowShape shape = exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
-        rowShapes[static_cast<std::size_t>(i)] = shape;
-        startWeights[static_cast<std::size_t>(i)] = exactRow[static_cast<std::size_t>(i)];
-        choiceRows->store(i, exactRow.data(), shape, largest);
+        const auto k = static_cast<std::size_t>(i);
+        startWeights[k] = trailPower(pheromone->at(i, i), choiceExponent);
+        rowShapes[k] = RowShape().with(startWeights[k]);
+        if (!rowShapes[k].allNonNegative() || choicePass->hasNanTrail(i) ||
+            !choiceRows->finish(i, choicePass->hasSign(i), rowScales[k], rowLargest[k])) {
+            storeExactRow(i);
+        }
     }
 }
 
+void AntColony::storeExactRow(std::int32_t i) {
+    const auto k = static_cast<std::size_t>(i);
+    rowShapes[k] = exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, rowLargest[k]);
+    choiceRows->store(i, exactRow.data(), rowShapes[k], rowLargest[k]);
+}
+
+// The choice matrix of the trails with any pending update.
 std::vector<double> AntColony::getChoiceInfo() const {
+    const std::vector<double> trails = getPheromone();
+    const std::vector<double> heuristics = heuristic->full();
     std::vector<double> choices(cellCount(nodeCount));
     const std::int32_t exponent = trailExponent(parameters->getAlpha());
     double largest = 0.0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
-        exactChoiceRow(i, exponent, choices.data() + cellIndex(i, 0, nodeCount), largest);
+        const std::size_t first = cellIndex(i, 0, nodeCount);
+        choiceRow(i, exponent, trails.data() + first, heuristics.data() + first,
+                  choices.data() + first, largest);
     }
     return choices;
+}
+
+RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
+                                   ExactRowScratch& scratch, double& largest) const {
+    pheromone->copyRow(i, scratch.trails.data());
+    heuristic->copyRow(i, scratch.heuristics.data());
+    return choiceRow(i, exponent, scratch.trails.data(), scratch.heuristics.data(), row, largest);
 }
 
 // Row i of the choice matrix: pow(trail, exponent) * heuristic off the diagonal and
@@ -171,20 +211,16 @@ std::vector<double> AntColony::getChoiceInfo() const {
 // trail is NaN (pow of a signalling NaN to the power 0 is NaN), so those rows take one product
 // per cell. Returns the row's shape; largest receives its largest value off the diagonal, whose
 // heuristic of 0 keeps the diagonal cell out of it until the cell is overwritten.
-RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
-                                   double& largest) const {
-    const double* trails = pheromone->data() + cellIndex(i, 0, nodeCount);
-    const double* heuristics = heuristic->data() + cellIndex(i, 0, nodeCount);
+RowShape AntColony::choiceRow(std::int32_t i, std::int32_t exponent, const double* trails,
+                              const double* heuristics, double* row, double& largest) const {
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     const double diagonal = trailPower(trails[i], exponent);
     if (exponent == 0 || exponent == 1) {
-        const ProductRowScan scan =
-            kernel->productRow(trails, heuristics, n, exponent == 1, row);
+        const ProductRowScan scan = kernel->productRow(trails, heuristics, n, exponent == 1, row);
         if (!scan.nanTrail) {
             row[i] = diagonal;
             largest = scan.largest;
-            return scan.nonFinite || scan.negative ||
-                           !RowShape::of(&diagonal, 1).allNonNegative()
+            return scan.nonFinite || scan.negative || !RowShape::of(&diagonal, 1).allNonNegative()
                        ? RowShape::of(row, nodeCount)
                        : RowShape();
         }
@@ -199,7 +235,7 @@ RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double
 }
 
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
-    const std::size_t cell = cellIndex(i, j, nodeCount);
+    const std::size_t cell = pheromone->position(i, j);
     return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
 }
 
@@ -233,6 +269,9 @@ TourInfo AntColony::constructPaths() {
         ant->reset();
         ant->placeAtStartByWeights(startWeights.data(), 1);
     }
+    for (const std::unique_ptr<Ant>& ant : ants) {
+        prefetchSummary(*ant);
+    }
     for (std::int32_t step = 1; step < nodeCount; ++step) {
         moveAllAnts();
     }
@@ -255,40 +294,51 @@ void AntColony::moveAllAnts() {
         passDraws[k] = ants[k]->drawMove();
     }
     const bool prefetch = nodeCount >= prefetchedNodeCount;
-    for (std::size_t k = 0; k < ants.size(); ++k) {
-        if (prefetch && k + 1 < ants.size()) {
-            prefetchMove(*ants[k + 1], passDraws[k + 1]);
+    if (prefetch) {
+        for (std::size_t k = 0; k < std::min(blocksAhead, ants.size()); ++k) {
+            prefetchMove(k);
         }
-        moveAnt(*ants[k], passDraws[k]);
+    }
+    for (std::size_t k = 0; k < ants.size(); ++k) {
+        if (prefetch && k + blocksAhead < ants.size()) {
+            prefetchMove(k + blocksAhead);
+        }
+        moveAnt(k);
+        if (prefetch) {
+            prefetchSummary(*ants[k]);
+        }
     }
 }
 
-// Starts fetching the blocks that the certified selection of the next ant reads first, while
-// the current ant's move is computed.
-void AntColony::prefetchMove(const Ant& ant, const MoveDraw& draw) const {
-    const std::int32_t i = ant.getCurrentNode();
-    if (draw.rule == MoveRule::uniform || !choiceRows->certifiable(i)) {
+void AntColony::prefetchSummary(const Ant& ant) const {
+    choiceRows->prefetchSummary(ant.getCurrentNode());
+}
+
+// Starts fetching the floats that the certified selection of ant k reads first, while the moves
+// of the ants before it are computed: the top line for a greedy move, the heavy lines for a
+// weighted one.
+void AntColony::prefetchMove(std::size_t k) const {
+    const std::int32_t i = ants[k]->getCurrentNode();
+    const MoveRule rule = passDraws[k].rule;
+    if (rule == MoveRule::uniform || !choiceRows->certifiable(i)) {
         return;
     }
     const float* row = choiceRows->row(i);
-    const auto fetchBlock = [row](std::size_t b) {
-        for (std::size_t k = 0; k < ChoiceRows::blockSize; k += 16) {
-            __builtin_prefetch(row + b * ChoiceRows::blockSize + k);
-        }
-    };
-    if (draw.rule == MoveRule::greedy) {
-        fetchBlock(choiceRows->topBlock(i));
+    if (rule == MoveRule::greedy) {
+        __builtin_prefetch(row + std::size_t{choiceRows->topLine(i)} * ChoiceRows::lineSize);
         return;
     }
-    const std::uint32_t* heavy = choiceRows->heavyBlocks(i);
+    const std::uint16_t* lines = choiceRows->heavyLines(i);
     for (std::size_t c = 0; c < choiceRows->heavyCount(i); ++c) {
-        fetchBlock(heavy[c]);
+        __builtin_prefetch(row + std::size_t{lines[c]} * ChoiceRows::lineSize);
     }
 }
 
 // A greedy or weighted move over a certifiable row takes the certified pick; the move is
 // computed exactly, over the exact values of the row, when there is none.
-void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
+void AntColony::moveAnt(std::size_t k) {
+    Ant& ant = *ants[k];
+    const MoveDraw& draw = passDraws[k];
     const std::int32_t i = ant.getCurrentNode();
     const RowShape shape = rowShapes[static_cast<std::size_t>(i)];
     if (draw.rule == MoveRule::uniform) {
@@ -299,7 +349,8 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
         const std::uint8_t* mask = ant.unvisitedMask();
         const std::int32_t node =
             draw.rule == MoveRule::greedy
-                ? selection->greedy(i, mask, [this, i](std::int32_t j) { return exactChoice(i, j); })
+                ? selection->greedy(i, mask,
+                                    [this, i](std::int32_t j) { return exactChoice(i, j); })
                 : selection->weighted(i, mask, draw.roulette);
         if (node != CertifiedSelection::uncertain) {
             ant.place(node);
@@ -307,18 +358,18 @@ void AntColony::moveAnt(Ant& ant, const MoveDraw& draw) {
         }
     }
     double largest = 0.0;
-    exactChoiceRow(i, choiceExponent, exactRow.data(), largest);
+    exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, largest);
     ant.completeMove(draw, exactRow.data(), shape);
 }
 
 void AntColony::updatePheromone() {
-    const double persistence = parameters->getTrailPersistence();
-    double* trails = pheromone->data();
-    for (std::size_t k = 0; k < cellCount(nodeCount); ++k) {
-        trails[k] = trails[k] * persistence;
+    if (trailUpdate->pending()) {
+        trailUpdate->applyTo(*pheromone);
+        trailUpdate->clear();
     }
+    trailUpdate->scaleAll(parameters->getTrailPersistence());
     for (const std::unique_ptr<Ant>& ant : ants) {
-        ant->depositPheromone(pheromone->data());
+        trailUpdate->depositOnPath(ant->pathNodes(), nodeCount, ant->depositAmount());
     }
     depositElite();
 }
@@ -336,7 +387,7 @@ void AntColony::depositElite() {
     }
     const double length = bestTour.getLength();
     const double amount = length > 0.0 ? parameters->getDepositConstant() / length : 0.0;
-    depositOnPath(pheromone->data(), path.data(), nodeCount, amount * weight);
+    trailUpdate->depositOnPath(path.data(), nodeCount, amount * weight);
 }
 
 } // namespace kestro

@@ -17,21 +17,34 @@
 //
 // Float copy. y_k = float(fl(x_k 2^s)): the double product is exact unless it is subnormal
 // (error <= 2^-1075), the float conversion is within u_f |v| + 2^-150, so
-// |y_k - X_k| <= u_f X_k + 2^-149. No y overflows: every X_k < 2^100.
+// |y_k - X_k| <= u_f X_k + 2^-149. The scale is any power of two that puts the row's largest
+// float into [2^-20, 2^100) (store() takes [2^99, 2^100); the pass over the tiles guesses the
+// scale from the previous iteration, and a row whose largest float misses the range is stored
+// again): no y overflows, since every X_k < 2^100, and nothing below depends on which scale it
+// is beyond s <= 900 and the row's total being at least 2^-20. A row is certified only when
+// every x_k is finite and not negative; a pass shows it by its floats: the sign of a value
+// survives into its float (a negative value that underflows gives -0.0, sign set), a NaN or an
+// infinity makes its line's float sum not finite, and a finite value whose float overflows does
+// too.
 //
 // Approximate sums. The kernels add masked y's (masked: exactly 0 for a placed node) with at most
-// 8 float additions on any path (block sums) and then at most 2N double additions, in any order
-// and any grouping; FMA is never used, and would change nothing since a bound covers any
-// order. For non-negative terms every such computed sum A of a set of y's satisfies
-// |A - sum y| <= (g_f(8) + 2 g(2N)) sum y, so with the float error
+// 8 float additions on any path (a line's sixteen floats or a group's eight as a tree, or the
+// eight floats of a group of transposed tile rows in a chain and then the line's two groups),
+// and then at most 2N double additions, in any order and any grouping; FMA is never used, and
+// would change nothing since a bound covers any order. For non-negative terms every such
+// computed sum A of a set of y's satisfies |A - sum y| <= (g_f(8) + 2 g(2N)) sum y, so with the
+// float error
 // |A - sum X| <= (u_f + g_f(8) + 2 g(2N) + small) sum X + N 2^-148 <= 0.57 * 2^-20 sum X + 2^-128.
 //
-// Light blocks. A block whose bound U_b (an upper bound of its exact scaled sum, ChoiceRows) is
-// at most 2^-20 of the row's total may be left unread: its unvisited part lies in [0, U_b].
-// L is the computed sum of the bounds of the unread blocks.
+// Light lines. A line of 16 floats (one cache line) is coded by the biased exponent E of the
+// float sum F of its floats (ChoiceRows). By the bound above, over the line's 16 terms,
+// sum X <= F (1 + 2^-20) + 2^-143, and F < 2^(E - 126) (or F < 2^-126 for E = 0), so
+// 2^(E - 125) bounds the line's exact scaled sum. A line whose bound is at most 2^-20 of the
+// row's largest bound may be left unread: its unvisited part lies in [0, 2^(E - 125)].
+// L is the computed sum of the bounds of the unread lines.
 //
-// The certificate. With A(k) the approximate running total of the read blocks up to node k
-// (node k in a read block), S~ the approximate sum of the read blocks, W = S~ + L and
+// The certificate. With A(k) the approximate running total of the read lines up to node k
+// (node k in a read line), S~ the approximate sum of the read lines, W = S~ + L and
 //     D = 2^-19 W + 2^-90,
 // the following hold for the real numbers (E'(k) = E(k) 2^s, P and t scaled likewise):
 //   E'(k)      in [A(k) - d, A(k) + d + L]    with d = 0.57 * 2^-20 W + 2^-128 (bounds above);
@@ -39,19 +52,20 @@
 //   S 2^s      in [S~ - D, W + D];
 //   t 2^s      in [t_lo, t_hi],   t_lo = r (S~ - D) - D,  t_hi = r (W + D) + D,
 // because r < 1, u r S 2^s <= u W (1 + 2^-19) and 2^-1075 2^s <= 2^-175 (s <= 900, since every
-// certified row's maximum is at least 2^-800). Every term the bounds need adds up to at most
-// 0.58 * 2^-20 W + 2^-127; D leaves more than 2^-21 W + 2^-91 beyond that for the rounding of
-// the few double operations that compute t_lo, t_hi and the two tests below (each within a few
-// u of W), and for L being itself a computed sum of bounds (within g(N) L of the exact one).
+// certified row's maximum is at least 2^-800 and its largest float below 2^100). Every term the
+// bounds need adds up to at most 0.58 * 2^-20 W + 2^-127; D leaves more than 2^-21 W + 2^-91
+// beyond that for the rounding of the few double operations that compute t_lo, t_hi and the two
+// tests below (each within a few u of W), and for L being itself a computed sum of bounds
+// (within g(N) L of the exact one).
 // So, for a candidate node j whose predecessor has the approximate total A(j-1) (the total
-// before j; for the first node the total of the blocks before it),
+// before j; for the first node the total of the lines before it),
 //     A(j-1) + L + D <= t_lo   implies   P(j-1) <= t, and
 //     A(j) - D > t_hi          implies   P(j) > t,
 // and since P never decreases, j is the literal pick. The candidate is found by comparing the
-// approximate totals with r S~; when the certificate fails with blocks unread, the unread blocks
-// are read too and the move is tried once more over every block (L = 0), and otherwise it is
-// refused. A row whose values
-// are too small against 2^-90 simply fails the certificate.
+// approximate totals with r S~; when the certificate fails with lines unread, the unread lines
+// are read too and the move is tried once more over every line (L = 0), and otherwise it is
+// refused. A move whose unvisited values are too small against 2^-90 simply fails the
+// certificate.
 //
 // Greedy. Rounding to double and to float is monotone, so y_a < y_b implies x_a < x_b: the
 // first largest unvisited x is among the unvisited nodes whose y equals the largest unvisited
@@ -85,24 +99,11 @@ class CertifiedSelection {
     template <typename ExactValue>
     std::int32_t greedy(std::int32_t row, const std::uint8_t* mask,
                         const ExactValue& exactValue) const {
-        const float largest = largestUnvisited(row, mask);
-        if (!(largest > 0.0f)) {
-            return uncertain;
-        }
-        const float* values = rows->row(row);
-        const float* maxima = rows->blockMaxima(row);
-        std::int32_t choice = uncertain;
+        float largest = 0.0f;
         bool tie = false;
-        for (std::size_t b = 0; b < rows->blockCount(); ++b) {
-            const std::size_t first = b * ChoiceRows::blockSize;
-            std::uint64_t found =
-                maxima[b] < largest ? 0 : kernel->matches(values + first, mask + first, largest);
-            for (; found != 0; found &= found - 1) {
-                const auto node = static_cast<std::int32_t>(first) + __builtin_ctzll(found);
-                tie = tie || choice != uncertain;
-                choice = choice == uncertain ? node : choice;
-            }
-        }
+        const std::int32_t choice =
+            kernel->greedyPick(rows->row(row), mask, rows->lineMaxCodes(row), rows->lineCount(),
+                               rows->topLine(row), largest, tie);
         return tie ? firstLargest(row, mask, largest, exactValue) : choice;
     }
 
@@ -126,17 +127,12 @@ class CertifiedSelection {
         return choice;
     }
 
-    float largestUnvisited(std::int32_t row, const std::uint8_t* mask) const;
-    std::int32_t weightedOver(std::int32_t row, const std::uint8_t* mask, double roulette,
-                              const std::uint32_t* blockList, const double* blockSums,
-                              std::size_t count, double light) const;
-
     const ChoiceRows* rows;
     const SelectionKernel* kernel;
     double margin;
-    // Scratch for the sums of the blocks read by one move, in the order read and by block.
+    // Every line in ascending order, and scratch for the sums of the lines read by one move.
+    std::vector<std::uint16_t> everyLine;
     mutable std::vector<double> sums;
-    mutable std::vector<double> orderedSums;
 };
 
 } // namespace kestro

@@ -2,27 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace kestro {
 
 namespace {
-// The scaled row maximum lies in [2^99, 2^100).
+// store() brings the row maximum into [2^99, 2^100); any scale that brings it into
+// [2^-20, 2^100) will do: a largest float whose biased exponent lies in [107, 226].
 constexpr int scaledTopExponent = 99;
+constexpr std::uint8_t smallestTopCode = 127 - 20;
+constexpr std::uint8_t largestTopCode = 126 + 100;
 constexpr double smallestCertifiedMaximum = 0x1p-800;
 constexpr double largestCertifiedMaximum = 0x1p900;
-// A block is light, and may be left unread by a weighted move, when its bound is at most this
-// share of the row's total.
-constexpr double lightShare = 0x1p-20;
-
-// An upper bound of the exact scaled sum of a block from the kernel's sum of its floats: that sum
-// is within 0.57 * 2^-20 of the exact scaled sum plus 64 times 2^-149 for values that underflowed
-// (certified_selection.h); the factor and the term below cover both with room for their own
-// rounding.
-double blockBound(double floatSum) {
-    return floatSum * (1.0 + 0x1p-19) + 0x1p-120;
-}
-
+// A line is light, and may be left unread by a weighted move, when its bound is at most 2^-20 of
+// the largest bound of the row, and so of the row's total: when its code is at most the largest
+// code less this.
+constexpr int lightCodeDistance = 20;
 } // namespace
 
 std::size_t ChoiceRows::paddedLength(std::int32_t n) {
@@ -32,63 +26,62 @@ std::size_t ChoiceRows::paddedLength(std::int32_t n) {
 
 ChoiceRows::ChoiceRows(std::int32_t n, KernelKind kind)
     : nodeCount(n), rowLength(paddedLength(n)), blocks(rowLength / blockSize),
-      kernel(&selectionKernel(kind)), everyBlock(blocks),
-      values(static_cast<std::size_t>(n) * rowLength), maxima(static_cast<std::size_t>(n) * blocks),
-      bounds(static_cast<std::size_t>(n) * blocks), heavy(static_cast<std::size_t>(n) * blocks),
-      summaries(static_cast<std::size_t>(n)) {
-    std::iota(everyBlock.begin(), everyBlock.end(), 0u);
+      lines(rowLength / lineSize), kernel(&selectionKernel(kind)),
+      values(static_cast<std::size_t>(n) * rowLength),
+      sumCodes(static_cast<std::size_t>(n) * lines), maxCodes(static_cast<std::size_t>(n) * lines),
+      heavy(static_cast<std::size_t>(n) * lines), summaries(static_cast<std::size_t>(n)) {
+    static_assert(std::size_t{maxCertifiedNodes} / lineSize <= std::size_t{1} << 16,
+                  "a line of a certified row has a 16-bit index");
+}
+
+bool ChoiceRows::certifiableLargest(double largest) const {
+    return largest >= smallestCertifiedMaximum && largest <= largestCertifiedMaximum &&
+           nodeCount <= maxCertifiedNodes;
 }
 
 void ChoiceRows::store(std::int32_t i, const double* exact, RowShape shape, double largest) {
     const std::size_t diagonal = static_cast<std::size_t>(i);
-    const bool inRange = shape.allNonNegative() && largest >= smallestCertifiedMaximum &&
-                         largest <= largestCertifiedMaximum;
-    if (!inRange || nodeCount > maxCertifiedNodes) {
+    if (!shape.allNonNegative() || !certifiableLargest(largest)) {
         summaries[diagonal].scale = 0.0;
         return;
     }
     const double scale = std::ldexp(1.0, scaledTopExponent - std::ilogb(largest));
-    summaries[diagonal].scale = scale;
-    float* scaled = values.data() + offset(i, rowLength);
+    float* scaled = rowToWrite(i);
     for (std::size_t j = 0; j < static_cast<std::size_t>(nodeCount); ++j) {
         scaled[j] = static_cast<float>(exact[j] * scale);
     }
     scaled[diagonal] = 0.0f;
+    kernel->rowSummary(scaled, lines, sumCodesToWrite(i), maxCodesToWrite(i));
+    summaries[diagonal].scale = scale;
     summarize(i);
 }
 
-void ChoiceRows::summarize(std::int32_t i) {
-    const float* scaled = row(i);
-    float* blockMax = maxima.data() + offset(i, blocks);
-    double* blockBounds = bounds.data() + offset(i, blocks);
-    kernel->rowSummary(scaled, blocks, blockMax, blockBounds);
-    double total = 0.0;
-    std::uint32_t top = 0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        blockBounds[b] = blockBound(blockBounds[b]);
-        total = total + blockBounds[b];
-        top = blockMax[b] > blockMax[top] ? static_cast<std::uint32_t>(b) : top;
-    }
-    std::uint32_t* heavyList = heavy.data() + offset(i, blocks);
-    std::size_t count = 0;
-    double light = 0.0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        if (blockBounds[b] > lightShare * total) {
-            heavyList[count++] = static_cast<std::uint32_t>(b);
-        } else {
-            light = light + blockBounds[b];
-        }
-    }
-    std::size_t lightCount = count;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        if (!(blockBounds[b] > lightShare * total)) {
-            heavyList[lightCount++] = static_cast<std::uint32_t>(b);
-        }
-    }
+bool ChoiceRows::finish(std::int32_t i, bool signSet, double scale, double& largest) {
     Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
+    rowSummary.scale = 0.0;
+    const std::uint8_t* rowSums = lineSumCodes(i);
+    const std::uint8_t* rowMaxima = lineMaxCodes(i);
+    const std::uint8_t top = *std::max_element(rowMaxima, rowMaxima + lines);
+    const bool finite = std::find(rowSums, rowSums + lines, nonFiniteLine) == rowSums + lines;
+    const double unscaled = std::ldexp(1.0, top - 127) / scale;
+    if (signSet || !finite || top < smallestTopCode || top > largestTopCode ||
+        !certifiableLargest(unscaled)) {
+        return false;
+    }
+    largest = unscaled;
+    rowSummary.scale = scale;
+    summarize(i);
+    return true;
+}
+
+void ChoiceRows::summarize(std::int32_t i) {
+    Summary& rowSummary = summaries[static_cast<std::size_t>(i)];
+    std::size_t count = 0;
+    std::size_t top = 0;
+    kernel->summarizeLines(lineSumCodes(i), lineMaxCodes(i), lines, lightCodeDistance,
+                           heavy.data() + offset(i, lines), count, rowSummary.light, top);
     rowSummary.heavyCount = static_cast<std::uint32_t>(count);
-    rowSummary.light = light;
-    rowSummary.top = top;
+    rowSummary.top = static_cast<std::uint32_t>(top);
 }
 
 } // namespace kestro

@@ -25,6 +25,14 @@ class RowShape {
         return fromBits(nonFinite, negative);
     }
 
+    // The shape of the row with one more value.
+    RowShape with(double value) const {
+        RowShape shape = *this;
+        shape.hasNonFinite = shape.hasNonFinite || float_bits::nonFinite(value) != 0;
+        shape.hasNegative = shape.hasNegative || float_bits::negative(value) != 0;
+        return shape;
+    }
+
     // From the ORed float_bits tests of every value of the row.
     static RowShape fromBits(std::uint64_t nonFinite, std::uint64_t negative) {
         RowShape shape;

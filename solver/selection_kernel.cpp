@@ -2,8 +2,10 @@
 
 #include "choice_rows.h"
 #include "float_bits.h"
+#include "weighted_certificate.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -14,80 +16,266 @@ namespace kestro {
 namespace {
 constexpr std::size_t groupSize = 8;
 constexpr std::size_t groupsPerBlock = ChoiceRows::blockSize / groupSize;
+constexpr std::size_t lineSize = ChoiceRows::lineSize;
+constexpr std::size_t linesPerBlock = ChoiceRows::linesPerBlock;
 static_assert(ChoiceRows::blockSize == 64,
               "a block is eight groups of eight, and its matches fill one 64-bit word");
+static_assert(lineSize == 2 * groupSize, "a line is two groups of eight");
 
 float unvisitedValue(const float* values, const std::uint8_t* mask, std::size_t k) {
     return mask[k] != 0 ? values[k] : 0.0f;
 }
 
-// Eight float lanes over the block, as the vector kernel adds them: lane l takes the nodes
-// l, l + 8, ..., so no path has more than eight float additions.
-double portableBlockSum(const float* block, const std::uint8_t* mask) {
-    float lanes[groupSize] = {};
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        for (std::size_t l = 0; l < groupSize; ++l) {
-            lanes[l] = lanes[l] + unvisitedValue(block, mask, g * groupSize + l);
-        }
-    }
-    double sum = 0.0;
-    for (float lane : lanes) {
-        sum = sum + static_cast<double>(lane);
-    }
-    return sum;
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
-void portableBlockSums(const float* row, const std::uint8_t* mask, const std::uint32_t* blockList,
-                       std::size_t count, double* sums) {
+// The sum of sixteen floats as a tree: the pairs v[l] + v[l + 8], then the eight pairs in three
+// levels, four float additions on any path, as the vector kernel adds a line.
+float lineSum(const float* v) {
+    float pairs[groupSize];
+    for (std::size_t l = 0; l < groupSize; ++l) {
+        pairs[l] = v[l] + v[l + groupSize];
+    }
+    return ((pairs[0] + pairs[1]) + (pairs[2] + pairs[3])) +
+           ((pairs[4] + pairs[5]) + (pairs[6] + pairs[7]));
+}
+
+// The sum of eight values as a tree of depth three.
+template <typename T> T groupSum(const T* v) {
+    return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+}
+
+// The first of the eight running totals start + values[0] + ... + values[k] that exceeds target,
+// or 8; before and after receive the totals before and after it. The totals are added as a tree
+// of depth three rather than a chain of eight, which the certificate allows (any order), and
+// since every term is non-negative they still never decrease.
+std::size_t firstOfEightAbove(const double* values, double start, double target, double& before,
+                              double& after) {
+    const double first2 = values[0] + values[1];
+    const double first4 = first2 + (values[2] + values[3]);
+    const double next2 = values[4] + values[5];
+    const double half = start + first4;
+    const double totals[8] = {start + values[0],
+                              start + first2,
+                              start + (first2 + values[2]),
+                              half,
+                              half + values[4],
+                              half + next2,
+                              half + (next2 + values[6]),
+                              half + (next2 + (values[6] + values[7]))};
+    unsigned above = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        above |= static_cast<unsigned>(totals[k] > target) << k;
+    }
+    if (above == 0) {
+        return 8;
+    }
+    const auto k = static_cast<std::size_t>(__builtin_ctz(above));
+    before = k == 0 ? start : totals[k - 1];
+    after = totals[k];
+    return k;
+}
+
+// The first of count entries whose running total from 0 exceeds target, or count; before
+// receives the running total before that entry. Every entry is added, with selects in place of
+// an early exit whose branch would be unpredictable.
+std::size_t firstAbove(const double* values, std::size_t count, double target, double& before) {
+    std::size_t found = count;
+    double total = 0.0;
+    before = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double next = total + values[k];
+        const bool first = found == count && next > target;
+        found = first ? k : found;
+        before = first ? total : before;
+        total = next;
+    }
+    return found;
+}
+
+// The node of a line of sixteen unvisited floats at which the running total from start exceeds
+// target, or 16: its group of eight by the two groups' sums, then the node in the group.
+template <typename NodesOfGroup>
+__attribute__((always_inline)) inline std::size_t
+firstAboveInLine(const double* groupSums, double start, double target, double& before,
+                 double& after, const NodesOfGroup& nodesOfGroup) {
+    std::size_t g = 2;
+    if (start + groupSums[0] > target) {
+        g = 0;
+        before = start;
+    } else if (start + groupSums[0] + groupSums[1] > target) {
+        g = 1;
+        before = start + groupSums[0];
+    }
+    if (g == 2) {
+        return lineSize;
+    }
+    const std::size_t l = nodesOfGroup(g, before, target, before, after);
+    return l == groupSize ? lineSize : g * groupSize + l;
+}
+
+// The weighted pick from the sums of the listed lines, given the kernel's search within a line;
+// inlined into each kernel.
+template <typename SearchLine>
+__attribute__((always_inline)) inline std::int32_t
+pickFromLineSums(const std::uint16_t* lineList, std::size_t count, double light, double roulette,
+                 double margin, const double* sums, const SearchLine& searchLine) {
+    double total = 0.0;
     for (std::size_t c = 0; c < count; ++c) {
-        const std::size_t first = blockList[c] * ChoiceRows::blockSize;
-        sums[c] = portableBlockSum(row + first, mask + first);
+        total = total + sums[c];
     }
+    const double target = roulette * total;
+    double before = 0.0;
+    const std::size_t c = firstAbove(sums, count, target, before);
+    if (c == count) {
+        return -1;
+    }
+    double after = 0.0;
+    const std::size_t k = searchLine(lineList[c], before, target, before, after);
+    if (k == lineSize || !certifies(total, light, before, after, roulette, margin)) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(std::size_t{lineList[c]} * lineSize + k);
 }
 
-float portableBlockMaximum(const float* block, const std::uint8_t* mask) {
+std::int32_t portableWeightedPick(const float* row, const std::uint8_t* mask,
+                                  const std::uint16_t* list, std::size_t count, double light,
+                                  double roulette, double margin, double* sums) {
+    const auto unvisitedLine = [row, mask](std::size_t line, float* values) {
+        for (std::size_t k = 0; k < lineSize; ++k) {
+            values[k] = unvisitedValue(row, mask, line * lineSize + k);
+        }
+    };
+    for (std::size_t c = 0; c < count; ++c) {
+        float values[lineSize];
+        unvisitedLine(list[c], values);
+        sums[c] = static_cast<double>(lineSum(values));
+    }
+    return pickFromLineSums(
+        list, count, light, roulette, margin, sums,
+        [&](std::size_t line, double start, double target, double& before, double& after) {
+            float values[lineSize];
+            unvisitedLine(line, values);
+            const double groupSums[2] = {static_cast<double>(groupSum(values)),
+                                         static_cast<double>(groupSum(values + groupSize))};
+            return firstAboveInLine(
+                groupSums, start, target, before, after,
+                [&](std::size_t g, double from, double bound, double& low, double& high) {
+                    double weights[groupSize];
+                    for (std::size_t l = 0; l < groupSize; ++l) {
+                        weights[l] = static_cast<double>(values[g * groupSize + l]);
+                    }
+                    return firstOfEightAbove(weights, from, bound, low, high);
+                });
+        });
+}
+
+float portableLineMaximum(const float* line, const std::uint8_t* mask) {
     float max = 0.0f;
-    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
-        max = std::max(max, unvisitedValue(block, mask, k));
+    for (std::size_t k = 0; k < lineSize; ++k) {
+        max = std::max(max, unvisitedValue(line, mask, k));
     }
     return max;
 }
 
-void portableGroupSums(const float* block, const std::uint8_t* mask, double* sums) {
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        double sum = 0.0;
-        for (std::size_t l = 0; l < groupSize; ++l) {
-            sum = sum + static_cast<double>(unvisitedValue(block, mask, g * groupSize + l));
-        }
-        sums[g] = sum;
-    }
-}
-
-std::uint64_t portableMatches(const float* block, const std::uint8_t* mask, float value) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
-        bits |= static_cast<std::uint64_t>(mask[k] != 0 && block[k] == value) << k;
+std::uint32_t portableMatches(const float* line, const std::uint8_t* mask, float value) {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < lineSize; ++k) {
+        bits |= static_cast<std::uint32_t>(mask[k] != 0 && line[k] == value) << k;
     }
     return bits;
 }
 
-void portableRowSummary(const float* row, std::size_t blocks, float* maxima, double* sums) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const float* block = row + b * ChoiceRows::blockSize;
-        float lanes[groupSize] = {};
-        float max = 0.0f;
-        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            for (std::size_t l = 0; l < groupSize; ++l) {
-                lanes[l] = lanes[l] + block[g * groupSize + l];
-                max = std::max(max, block[g * groupSize + l]);
-            }
+// The greedy candidate, given the kernel's largest unvisited float of a line and its matches;
+// inlined into each kernel. The top line comes first, then every line whose max code reaches the
+// code of the largest unvisited float found so far: codes follow the order of the floats, so no
+// other line can hold a node whose float equals the final largest. A line that raises the
+// largest gives the first node matching it, a line that only equals it a tie.
+template <typename LineMaximum, typename Matches, typename NextLine>
+__attribute__((always_inline)) inline std::int32_t
+greedyCandidate(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
+                std::size_t lines, std::size_t top, float& largest, bool& tie,
+                const LineMaximum& lineMaximum, const Matches& matches, const NextLine& nextLine) {
+    largest = 0.0f;
+    tie = false;
+    std::int32_t choice = -1;
+    std::size_t scan = 0;
+    for (std::size_t l = top; l < lines;) {
+        const float* line = row + l * lineSize;
+        const std::uint8_t* lineMask = mask + l * lineSize;
+        const float lineLargest = lineMaximum(line, lineMask);
+        if (lineLargest > largest) {
+            largest = lineLargest;
+            const std::uint32_t found = matches(line, lineMask, largest);
+            choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
+            tie = (found & (found - 1)) != 0;
+        } else if (lineLargest == largest && lineLargest > 0.0f) {
+            tie = true;
         }
-        double sum = 0.0;
-        for (float lane : lanes) {
-            sum = sum + static_cast<double>(lane);
-        }
-        maxima[b] = max;
-        sums[b] = sum;
+        do {
+            l = nextLine(maxCodes, lines, scan, ChoiceRows::exponentCode(largest));
+            scan = l + 1;
+        } while (l == top);
+    }
+    return choice;
+}
+
+// The first line from from on whose max code reaches reach, or lines.
+std::size_t portableNextLine(const std::uint8_t* maxCodes, std::size_t lines, std::size_t from,
+                             std::uint8_t reach) {
+    while (from < lines && maxCodes[from] < reach) {
+        ++from;
+    }
+    return from;
+}
+
+std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask,
+                                const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
+                                float& largest, bool& tie) {
+    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, portableLineMaximum,
+                           portableMatches, portableNextLine);
+}
+
+// The largest of count codes.
+std::uint8_t largestCode(const std::uint8_t* codes, std::size_t count) {
+    std::uint8_t largest = 0;
+    for (std::size_t l = 0; l < count; ++l) {
+        largest = std::max(largest, codes[l]);
+    }
+    return largest;
+}
+
+void portableSummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
+                            std::size_t lines, std::int32_t distance, std::uint16_t* heavy,
+                            std::size_t& heavyCount, double& light, std::size_t& top) {
+    const std::int32_t limit = largestCode(sumCodes, lines) - distance;
+    std::size_t count = 0;
+    double lightSum = 0.0;
+    for (std::size_t l = 0; l < lines; ++l) {
+        const bool isLight = sumCodes[l] <= limit;
+        heavy[count] = static_cast<std::uint16_t>(l);
+        count += isLight ? 0 : 1;
+        lightSum = lightSum + (isLight ? ChoiceRows::lineBound(sumCodes[l]) : 0.0);
+    }
+    heavyCount = count;
+    light = lightSum;
+    top = static_cast<std::size_t>(
+        std::find(maxCodes, maxCodes + lines, largestCode(maxCodes, lines)) - maxCodes);
+}
+
+// The sum and max codes of one line.
+void portableLineCodes(const float* line, std::uint8_t& sumCode, std::uint8_t& maxCode) {
+    sumCode = ChoiceRows::exponentCode(lineSum(line));
+    maxCode = ChoiceRows::exponentCode(*std::max_element(line, line + lineSize));
+}
+
+void portableRowSummary(const float* row, std::size_t lines, std::uint8_t* sumCodes,
+                        std::uint8_t* maxCodes) {
+    for (std::size_t l = 0; l < lines; ++l) {
+        portableLineCodes(row + l * lineSize, sumCodes[l], maxCodes[l]);
     }
 }
 
@@ -108,9 +296,67 @@ ProductRowScan portableProductRow(const double* trails, const double* heuristics
     return ProductRowScan{nanTrail != 0, nonFinite != 0, negative != 0, largest};
 }
 
-constexpr SelectionKernel portableKernel{portableBlockSums,  portableBlockMaximum,
-                                         portableGroupSums,  portableRowSummary,
-                                         portableProductRow, portableMatches};
+// One target row from the 64 values at values, values + step, ...: their floats, the codes of
+// its lines, and the bits of its floats ORed into signs.
+void portableTargetRow(const double* values, std::size_t step, double scale, float* out,
+                       std::uint8_t* sumCodes, std::uint8_t* maxCodes, std::uint32_t& signs) {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < ChoiceRows::blockSize; ++k) {
+        const auto y = static_cast<float>(values[k * step] * scale);
+        out[k] = y;
+        bits |= bitsOf(y);
+    }
+    for (std::size_t l = 0; l < linesPerBlock; ++l) {
+        portableLineCodes(out + l * lineSize, sumCodes[l], maxCodes[l]);
+    }
+    signs |= bits;
+}
+
+void portableTargetRows(const double* tile, std::size_t rowStep, std::size_t step,
+                        const TileTarget& target) {
+    for (std::size_t r = 0; r < target.count; ++r) {
+        portableTargetRow(tile + r * rowStep, step, target.scales[r],
+                          target.floats + r * target.floatStride,
+                          target.sumCodes + r * target.codeStride,
+                          target.maxCodes + r * target.codeStride, target.signs[r]);
+    }
+}
+
+void portableTileRows(const double* tile, const TileTarget& target, bool) {
+    portableTargetRows(tile, ChoiceRows::blockSize, 1, target);
+}
+
+void portableTileColumns(const double* tile, const TileTarget& target, bool) {
+    portableTargetRows(tile, 1, ChoiceRows::blockSize, target);
+}
+
+// The products of a tile off the diagonal, 0 from columnCount on.
+void trailProducts(const double* trails, const double* heuristics, std::size_t columnCount,
+                   double* products) {
+    for (std::size_t r = 0; r < ChoiceRows::blockSize; ++r) {
+        for (std::size_t c = 0; c < ChoiceRows::blockSize; ++c) {
+            const std::size_t k = r * ChoiceRows::blockSize + c;
+            products[k] = c < columnCount ? trails[k] * heuristics[k] : 0.0;
+        }
+    }
+}
+
+void portableTrailTile(double* trails, const double* heuristics, const TileUpdate& update,
+                       std::size_t columnCount, const TileTarget& rows, const TileTarget& columns,
+                       bool stream) {
+    double products[ChoiceRows::blockSize * ChoiceRows::blockSize];
+    applyTileUpdate(trails, update);
+    trailProducts(trails, heuristics, columnCount, products);
+    portableTileRows(products, rows, stream);
+    portableTileColumns(products, columns, stream);
+}
+
+void portableFinishStreaming() {}
+
+constexpr SelectionKernel portableKernel{
+    portableWeightedPick, portableGreedyPick, portableSummarizeLines,
+    portableRowSummary,   portableProductRow, portableTileRows,
+    portableTileColumns,  portableTrailTile,  portableFinishStreaming};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -122,15 +368,6 @@ __attribute__((target("avx2"))) inline __m256 unvisitedGroup(const float* values
     return _mm256_and_ps(_mm256_loadu_ps(values), keep);
 }
 
-// The four doubles of the widened halves of v, added in a tree.
-__attribute__((target("avx2"))) inline double widenedSum(__m256 v) {
-    const __m256d halves = _mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)),
-                                         _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
-    const __m128d pair =
-        _mm_add_pd(_mm256_castpd256_pd128(halves), _mm256_extractf128_pd(halves, 1));
-    return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
-}
-
 __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
     __m128 half = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
     half = _mm_max_ps(half, _mm_movehl_ps(half, half));
@@ -138,79 +375,238 @@ __attribute__((target("avx2"))) inline float largestLane(__m256 v) {
     return _mm_cvtss_f32(half);
 }
 
-__attribute__((target("avx2"))) void avx2BlockSums(const float* row, const std::uint8_t* mask,
-                                                   const std::uint32_t* blockList,
-                                                   std::size_t count, double* sums) {
-    for (std::size_t c = 0; c < count; ++c) {
-        const std::size_t first = blockList[c] * ChoiceRows::blockSize;
-        __m256 lanes = _mm256_setzero_ps();
-        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            const std::size_t k = first + g * groupSize;
-            lanes = _mm256_add_ps(lanes, unvisitedGroup(row + k, mask + k));
-        }
-        sums[c] = widenedSum(lanes);
+__attribute__((target("avx2"), always_inline)) inline float
+avx2LineMaximum(const float* line, const std::uint8_t* mask) {
+    return largestLane(_mm256_max_ps(unvisitedGroup(line, mask),
+                                     unvisitedGroup(line + groupSize, mask + groupSize)));
+}
+
+// The running totals of four doubles, [a, a + b, (b + c) + a, (c + d) + (a + b)].
+__attribute__((target("avx2"))) inline __m256d runningTotals(__m256d x) {
+    const __m256d zero = _mm256_setzero_pd();
+    x = _mm256_add_pd(
+        x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(2, 1, 0, 0)), zero, 0x1));
+    return _mm256_add_pd(
+        x, _mm256_blend_pd(_mm256_permute4x64_pd(x, _MM_SHUFFLE(1, 0, 0, 0)), zero, 0x3));
+}
+
+// As firstOfEightAbove over the eight values low, high.
+__attribute__((target("avx2"))) inline std::size_t firstOfEightAbove(__m256d low, __m256d high,
+                                                                     double start, double target,
+                                                                     double& before,
+                                                                     double& after) {
+    const __m256d lowTotals = _mm256_add_pd(runningTotals(low), _mm256_set1_pd(start));
+    const __m256d highTotals = _mm256_add_pd(
+        runningTotals(high), _mm256_permute4x64_pd(lowTotals, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m256d bound = _mm256_set1_pd(target);
+    const unsigned above =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(lowTotals, bound, _CMP_GT_OQ))) |
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(highTotals, bound, _CMP_GT_OQ)))
+            << 4;
+    if (above == 0) {
+        return 8;
     }
+    double totals[9];
+    totals[0] = start;
+    _mm256_storeu_pd(totals + 1, lowTotals);
+    _mm256_storeu_pd(totals + 5, highTotals);
+    const auto k = static_cast<std::size_t>(__builtin_ctz(above));
+    before = totals[k];
+    after = totals[k + 1];
+    return k;
 }
 
-__attribute__((target("avx2"))) float avx2BlockMaximum(const float* block,
-                                                       const std::uint8_t* mask) {
-    __m256 max = _mm256_setzero_ps();
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        max = _mm256_max_ps(max, unvisitedGroup(block + g * groupSize, mask + g * groupSize));
-    }
-    return largestLane(max);
+// The sums of four lines, each given as the eight pair sums of its two groups, in a tree: each
+// line's sixteen floats take at most five float additions on any path.
+__attribute__((target("avx2"))) inline __m128 fourLineSums(__m256 first, __m256 second,
+                                                           __m256 third, __m256 fourth) {
+    const __m256 pairs =
+        _mm256_hadd_ps(_mm256_hadd_ps(first, second), _mm256_hadd_ps(third, fourth));
+    return _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1));
 }
 
-// Four groups at once by horizontal additions: sums[g] of the four groups from first, in float
-// with three additions on any path, then widened.
-__attribute__((target("avx2"))) inline void avx2FourGroupSums(const float* block,
-                                                              const std::uint8_t* mask,
-                                                              double* sums) {
-    const __m256 first = _mm256_hadd_ps(unvisitedGroup(block, mask),
-                                        unvisitedGroup(block + groupSize, mask + groupSize));
-    const __m256 second =
-        _mm256_hadd_ps(unvisitedGroup(block + 2 * groupSize, mask + 2 * groupSize),
-                       unvisitedGroup(block + 3 * groupSize, mask + 3 * groupSize));
-    const __m256 pairs = _mm256_hadd_ps(first, second);
-    const __m128 four = _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1));
-    _mm256_storeu_pd(sums, _mm256_cvtps_pd(four));
+// The pair sums of a line of unvisited floats: lane l holds nodes l and l + 8.
+__attribute__((target("avx2"))) inline __m256 unvisitedLinePairs(const float* line,
+                                                                 const std::uint8_t* mask) {
+    return _mm256_add_ps(unvisitedGroup(line, mask),
+                         unvisitedGroup(line + groupSize, mask + groupSize));
 }
 
-__attribute__((target("avx2"))) void avx2GroupSums(const float* block, const std::uint8_t* mask,
-                                                   double* sums) {
-    for (std::size_t g = 0; g < groupsPerBlock; g += 4) {
-        avx2FourGroupSums(block + g * groupSize, mask + g * groupSize, sums + g);
-    }
+// The codes of four lines from their float sums: the biased exponents, packed into four bytes.
+__attribute__((target("avx2"))) inline std::uint32_t fourLineCodes(__m128 sums) {
+    const __m128i exponents = _mm_srli_epi32(_mm_castps_si128(sums), 23);
+    const __m128i words = _mm_and_si128(exponents, _mm_set1_epi32(0xff));
+    return static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(words, words), _mm_setzero_si128())));
 }
 
-__attribute__((target("avx2"))) std::uint64_t avx2Matches(const float* block,
-                                                          const std::uint8_t* mask, float value) {
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t
+avx2Matches(const float* line, const std::uint8_t* mask, float value) {
     const __m256 target = _mm256_set1_ps(value);
-    std::uint64_t bits = 0;
-    for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-        const std::size_t k = g * groupSize;
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + k));
-        const __m256 keep = _mm256_castsi256_ps(_mm256_cvtepi8_epi32(bytes));
-        const __m256 equal = _mm256_cmp_ps(_mm256_loadu_ps(block + k), target, _CMP_EQ_OQ);
-        const auto group = static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_and_ps(equal, keep)));
-        bits |= group << k;
-    }
-    return bits;
+    const auto low = static_cast<std::uint32_t>(
+        _mm256_movemask_ps(_mm256_cmp_ps(unvisitedGroup(line, mask), target, _CMP_EQ_OQ)));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_ps(
+        _mm256_cmp_ps(unvisitedGroup(line + groupSize, mask + groupSize), target, _CMP_EQ_OQ)));
+    return low | high << groupSize;
 }
 
-__attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t blocks,
-                                                    float* maxima, double* sums) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const float* block = row + b * ChoiceRows::blockSize;
-        __m256 lanes = _mm256_setzero_ps();
-        __m256 max = _mm256_setzero_ps();
-        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
-            const __m256 values = _mm256_loadu_ps(block + g * groupSize);
-            lanes = _mm256_add_ps(lanes, values);
-            max = _mm256_max_ps(max, values);
+// The node of a group of eight unvisited floats at which the running total exceeds target.
+struct Avx2GroupSearch {
+    __m256 low;
+    __m256 high;
+    __attribute__((target("avx2"))) std::size_t
+    operator()(std::size_t g, double start, double target, double& before, double& after) const {
+        const __m256 group = g == 0 ? low : high;
+        return firstOfEightAbove(_mm256_cvtps_pd(_mm256_castps256_ps128(group)),
+                                 _mm256_cvtps_pd(_mm256_extractf128_ps(group, 1)), start, target,
+                                 before, after);
+    }
+};
+
+// The node of a line at which the running total exceeds target: its groups' sums (of a group
+// and zeros, fourLineSums gives the group's own sum as a tree), then the group.
+struct Avx2LineSearch {
+    const float* row;
+    const std::uint8_t* mask;
+    __attribute__((target("avx2"))) std::size_t
+    operator()(std::size_t line, double start, double target, double& before, double& after) const {
+        const float* values = row + line * lineSize;
+        const std::uint8_t* lineMask = mask + line * lineSize;
+        const Avx2GroupSearch groups{unvisitedGroup(values, lineMask),
+                                     unvisitedGroup(values + groupSize, lineMask + groupSize)};
+        const __m256 zero = _mm256_setzero_ps();
+        float sums[4];
+        _mm_storeu_ps(sums, fourLineSums(groups.low, zero, groups.high, zero));
+        const double groupSums[2] = {static_cast<double>(sums[0]), static_cast<double>(sums[2])};
+        return firstAboveInLine(groupSums, start, target, before, after, groups);
+    }
+};
+
+__attribute__((target("avx2"))) std::int32_t
+avx2WeightedPick(const float* row, const std::uint8_t* mask, const std::uint16_t* list,
+                 std::size_t count, double light, double roulette, double margin, double* sums) {
+    std::size_t c = 0;
+    for (; c + 4 <= count; c += 4) {
+        const std::size_t k[4] = {list[c] * lineSize, list[c + 1] * lineSize,
+                                  list[c + 2] * lineSize, list[c + 3] * lineSize};
+        _mm256_storeu_pd(
+            sums + c, _mm256_cvtps_pd(fourLineSums(unvisitedLinePairs(row + k[0], mask + k[0]),
+                                                   unvisitedLinePairs(row + k[1], mask + k[1]),
+                                                   unvisitedLinePairs(row + k[2], mask + k[2]),
+                                                   unvisitedLinePairs(row + k[3], mask + k[3]))));
+    }
+    for (; c < count; ++c) {
+        const std::size_t k = list[c] * lineSize;
+        const __m256 pairs = unvisitedLinePairs(row + k, mask + k);
+        sums[c] = static_cast<double>(_mm_cvtss_f32(fourLineSums(pairs, pairs, pairs, pairs)));
+    }
+    return pickFromLineSums(list, count, light, roulette, margin, sums, Avx2LineSearch{row, mask});
+}
+
+// As portableNextLine, thirty-two codes at a time: code >= reach exactly when
+// max(code, reach) == code, as unsigned bytes.
+__attribute__((target("avx2"), always_inline)) inline std::size_t
+avx2NextLine(const std::uint8_t* maxCodes, std::size_t lines, std::size_t from,
+             std::uint8_t reach) {
+    const __m256i floor = _mm256_set1_epi8(static_cast<char>(reach));
+    for (; from + 32 <= lines; from += 32) {
+        const __m256i codes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(maxCodes + from));
+        const auto reaching = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(codes, floor), codes)));
+        if (reaching != 0) {
+            return from + static_cast<std::size_t>(__builtin_ctz(reaching));
         }
-        sums[b] = widenedSum(lanes);
-        maxima[b] = largestLane(max);
+    }
+    return portableNextLine(maxCodes, lines, from, reach);
+}
+
+__attribute__((target("avx2"))) std::int32_t
+avx2GreedyPick(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
+               std::size_t lines, std::size_t top, float& largest, bool& tie) {
+    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, avx2LineMaximum,
+                           avx2Matches, avx2NextLine);
+}
+
+// Thirty-two codes at a time: the heavy ones by a comparison and their bits, the bounds of the
+// light ones (2^(code - 125), built in the exponent field of a double) in four double lanes.
+__attribute__((target("avx2"))) void
+avx2SummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes, std::size_t lines,
+                   std::int32_t distance, std::uint16_t* heavy, std::size_t& heavyCount,
+                   double& light, std::size_t& top) {
+    const std::int32_t limit = largestCode(sumCodes, lines) - distance;
+    std::size_t count = 0;
+    __m256d lightLanes = _mm256_setzero_pd();
+    std::size_t l = 0;
+    if (limit >= 0) {
+        const __m256i floor = _mm256_set1_epi8(static_cast<char>(limit + 1));
+        const __m256i bias = _mm256_set1_epi64x(898);
+        const __m128i floor32 = _mm_set1_epi32(limit + 1);
+        for (; l + 32 <= lines; l += 32) {
+            const __m256i codes =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sumCodes + l));
+            auto heavyBits = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(codes, floor), codes)));
+            for (std::size_t q = 0; q < 32; q += 4) {
+                std::uint32_t four;
+                std::memcpy(&four, sumCodes + l + q, sizeof four);
+                const __m128i words = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(four)));
+                const __m256d bounds = _mm256_castsi256_pd(
+                    _mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepu32_epi64(words), bias), 52));
+                const __m128i isLight = _mm_cmplt_epi32(words, floor32);
+                lightLanes = _mm256_add_pd(
+                    lightLanes,
+                    _mm256_and_pd(bounds, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(isLight))));
+            }
+            for (; heavyBits != 0; heavyBits &= heavyBits - 1) {
+                heavy[count++] = static_cast<std::uint16_t>(
+                    l + static_cast<std::size_t>(__builtin_ctz(heavyBits)));
+            }
+        }
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, lightLanes);
+    double lightSum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; l < lines; ++l) {
+        const bool isLight = sumCodes[l] <= limit;
+        heavy[count] = static_cast<std::uint16_t>(l);
+        count += isLight ? 0 : 1;
+        lightSum = lightSum + (isLight ? ChoiceRows::lineBound(sumCodes[l]) : 0.0);
+    }
+    heavyCount = count;
+    light = lightSum;
+    top = static_cast<std::size_t>(
+        std::find(maxCodes, maxCodes + lines, largestCode(maxCodes, lines)) - maxCodes);
+}
+
+// The max codes of four lines, each given as the lane maxima of its two groups.
+__attribute__((target("avx2"))) inline std::uint32_t fourLineMaxCodes(__m256 first, __m256 second,
+                                                                      __m256 third, __m256 fourth) {
+    return fourLineCodes(_mm_setr_ps(largestLane(first), largestLane(second), largestLane(third),
+                                     largestLane(fourth)));
+}
+
+// The sum and max codes of the four lines of a block of eight groups.
+__attribute__((target("avx2"))) inline void
+blockLineCodes(const __m256* groups, std::uint8_t* sumCodes, std::uint8_t* maxCodes) {
+    const std::uint32_t sums = fourLineCodes(
+        fourLineSums(_mm256_add_ps(groups[0], groups[1]), _mm256_add_ps(groups[2], groups[3]),
+                     _mm256_add_ps(groups[4], groups[5]), _mm256_add_ps(groups[6], groups[7])));
+    const std::uint32_t maxima =
+        fourLineMaxCodes(_mm256_max_ps(groups[0], groups[1]), _mm256_max_ps(groups[2], groups[3]),
+                         _mm256_max_ps(groups[4], groups[5]), _mm256_max_ps(groups[6], groups[7]));
+    std::memcpy(sumCodes, &sums, sizeof sums);
+    std::memcpy(maxCodes, &maxima, sizeof maxima);
+}
+
+__attribute__((target("avx2"))) void avx2RowSummary(const float* row, std::size_t lines,
+                                                    std::uint8_t* sumCodes,
+                                                    std::uint8_t* maxCodes) {
+    for (std::size_t l = 0; l < lines; l += linesPerBlock) {
+        __m256 groups[groupsPerBlock];
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            groups[g] = _mm256_loadu_ps(row + l * lineSize + g * groupSize);
+        }
+        blockLineCodes(groups, sumCodes + l, maxCodes + l);
     }
 }
 
@@ -233,13 +629,13 @@ __attribute__((target("avx2"))) ProductRowScan avx2ProductRow(const double* trai
             _mm256_mul_pd(trailIsFactor ? trail : one, _mm256_loadu_pd(heuristics + j));
         _mm256_storeu_pd(row + j, v);
         nanTrail = _mm256_or_pd(nanTrail, _mm256_cmp_pd(trail, trail, _CMP_UNORD_Q));
-        nonFinite = _mm256_or_pd(
-            nonFinite, _mm256_cmp_pd(_mm256_and_pd(v, magnitude), infinity, _CMP_NLT_UQ));
+        nonFinite = _mm256_or_pd(nonFinite,
+                                 _mm256_cmp_pd(_mm256_and_pd(v, magnitude), infinity, _CMP_NLT_UQ));
         negative = _mm256_or_pd(negative, _mm256_cmp_pd(v, zero, _CMP_LT_OQ));
         largest = _mm256_max_pd(v, largest);
     }
-    const ProductRowScan tail = portableProductRow(trails + j, heuristics + j, n - j,
-                                                   trailIsFactor, row + j);
+    const ProductRowScan tail =
+        portableProductRow(trails + j, heuristics + j, n - j, trailIsFactor, row + j);
     double lanes[4];
     _mm256_storeu_pd(lanes, largest);
     double max = tail.largest;
@@ -251,8 +647,255 @@ __attribute__((target("avx2"))) ProductRowScan avx2ProductRow(const double* trai
                           tail.negative || _mm256_movemask_pd(negative) != 0, max};
 }
 
-constexpr SelectionKernel avx2Kernel{avx2BlockSums,  avx2BlockMaximum, avx2GroupSums,
-                                     avx2RowSummary, avx2ProductRow,   avx2Matches};
+// Eight doubles times their scales, as eight floats.
+__attribute__((target("avx2"))) inline __m256 scaledFloats(__m256d low, __m256d high,
+                                                           __m256d lowScale, __m256d highScale) {
+    return _mm256_insertf128_ps(
+        _mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_mul_pd(low, lowScale))),
+        _mm256_cvtpd_ps(_mm256_mul_pd(high, highScale)), 1);
+}
+
+__attribute__((target("avx2"))) inline void storeFloats(float* out, __m256 v, bool stream) {
+    if (stream) {
+        _mm256_stream_ps(out, v);
+    } else {
+        _mm256_storeu_ps(out, v);
+    }
+}
+
+__attribute__((target("avx2"))) inline std::uint32_t orOfLanes(__m256 v) {
+    __m128i half = _mm_or_si128(_mm256_castsi256_si128(_mm256_castps_si256(v)),
+                                _mm256_extractf128_si256(_mm256_castps_si256(v), 1));
+    half = _mm_or_si128(half, _mm_unpackhi_epi64(half, half));
+    half = _mm_or_si128(half, _mm_srli_epi64(half, 32));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+}
+
+// Target rows from count tile rows of 64 doubles rowStep apart, as portableTargetRows.
+__attribute__((target("avx2"))) void avx2TargetRows(const double* tile, std::size_t rowStep,
+                                                    const TileTarget& target, bool stream) {
+    for (std::size_t r = 0; r < target.count; ++r) {
+        const double* values = tile + r * rowStep;
+        float* out = target.floats + r * target.floatStride;
+        const __m256d scale = _mm256_set1_pd(target.scales[r]);
+        __m256 groups[groupsPerBlock];
+        __m256 bits = _mm256_setzero_ps();
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            groups[g] = scaledFloats(_mm256_loadu_pd(values + g * groupSize),
+                                     _mm256_loadu_pd(values + g * groupSize + 4), scale, scale);
+            storeFloats(out + g * groupSize, groups[g], stream);
+            bits = _mm256_or_ps(bits, groups[g]);
+        }
+        blockLineCodes(groups, target.sumCodes + r * target.codeStride,
+                       target.maxCodes + r * target.codeStride);
+        target.signs[r] |= orOfLanes(bits);
+    }
+}
+
+__attribute__((target("avx2"))) void avx2TileRows(const double* tile, const TileTarget& target,
+                                                  bool stream) {
+    avx2TargetRows(tile, ChoiceRows::blockSize, target, stream);
+}
+
+// Transposes the 8 x 8 floats of rows[0 ... 7] in place.
+__attribute__((target("avx2"))) inline void transpose8(__m256* rows) {
+    const __m256 t0 = _mm256_unpacklo_ps(rows[0], rows[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(rows[0], rows[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(rows[2], rows[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(rows[2], rows[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(rows[4], rows[5]);
+    const __m256 t5 = _mm256_unpackhi_ps(rows[4], rows[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(rows[6], rows[7]);
+    const __m256 t7 = _mm256_unpackhi_ps(rows[6], rows[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
+    rows[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    rows[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    rows[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    rows[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    rows[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    rows[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    rows[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    rows[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// The running summaries of eight target rows built eight floats at a time from the columns of a
+// tile: lane k belongs to target row k. A line's sum adds the floats of each group of eight
+// tile rows in float (seven additions) and the two groups of the line (one more); its max code
+// is the code of the larger of the two groups' maxima.
+struct ColumnSummaries {
+    __m256 bits;
+    __m256 lineSum;
+    __m256 lineMax;
+    std::uint8_t sumCodes[linesPerBlock][groupSize];
+    std::uint8_t maxCodes[linesPerBlock][groupSize];
+};
+
+__attribute__((target("avx2"))) inline ColumnSummaries noColumnSummaries() {
+    return ColumnSummaries{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), {}, {}};
+}
+
+// The codes of eight lanes, one per target row, into codes[0 ... 7].
+__attribute__((target("avx2"))) inline void eightCodes(__m256 values, std::uint8_t* codes) {
+    const __m256i exponents = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(values), 23),
+                                               _mm256_set1_epi32(0xff));
+    alignas(32) std::uint32_t words[groupSize];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(words), exponents);
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        codes[k] = static_cast<std::uint8_t>(words[k]);
+    }
+}
+
+// The eight tile rows first[0], first[rowStep], ... (group g of the tile's rows) of eight
+// columns, scaled by the columns' scales: written transposed as eight floats of each of the eight
+// target rows, at out, out + floatStride, ..., and added to the summaries.
+__attribute__((target("avx2"))) inline void
+eightColumnsOfEightRows(const double* first, std::size_t rowStep, std::size_t g, __m256d lowScale,
+                        __m256d highScale, float* out, std::size_t floatStride,
+                        ColumnSummaries& summaries, bool stream) {
+    __m256 rows[groupSize];
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        rows[k] = scaledFloats(_mm256_loadu_pd(first + k * rowStep),
+                               _mm256_loadu_pd(first + k * rowStep + 4), lowScale, highScale);
+    }
+    __m256 partial = rows[0];
+    __m256 bits = rows[0];
+    __m256 max = rows[0];
+    for (std::size_t k = 1; k < groupSize; ++k) {
+        partial = _mm256_add_ps(partial, rows[k]);
+        bits = _mm256_or_ps(bits, rows[k]);
+        max = _mm256_max_ps(max, rows[k]);
+    }
+    summaries.bits = _mm256_or_ps(summaries.bits, bits);
+    if (g % 2 == 0) {
+        summaries.lineSum = partial;
+        summaries.lineMax = max;
+    } else {
+        eightCodes(_mm256_add_ps(summaries.lineSum, partial), summaries.sumCodes[g / 2]);
+        eightCodes(_mm256_max_ps(summaries.lineMax, max), summaries.maxCodes[g / 2]);
+    }
+    transpose8(rows);
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        storeFloats(out + k * floatStride, rows[k], stream);
+    }
+}
+
+// The summaries of eight target rows into the target, from its row first on.
+__attribute__((target("avx2"))) inline void storeColumnSummaries(const ColumnSummaries& summaries,
+                                                                 const TileTarget& target,
+                                                                 std::size_t first) {
+    std::uint32_t bits[groupSize];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_castps_si256(summaries.bits));
+    for (std::size_t k = 0; k < groupSize; ++k) {
+        for (std::size_t l = 0; l < linesPerBlock; ++l) {
+            target.sumCodes[(first + k) * target.codeStride + l] = summaries.sumCodes[l][k];
+            target.maxCodes[(first + k) * target.codeStride + l] = summaries.maxCodes[l][k];
+        }
+        target.signs[first + k] |= bits[k];
+    }
+}
+
+// The target rows of whole groups of eight columns; the rest as portableTargetRows does.
+__attribute__((target("avx2"))) void avx2TileColumns(const double* tile, const TileTarget& target,
+                                                     bool stream) {
+    const std::size_t whole = target.count / groupSize * groupSize;
+    for (std::size_t c = 0; c < whole; c += groupSize) {
+        const __m256d lowScale = _mm256_loadu_pd(target.scales + c);
+        const __m256d highScale = _mm256_loadu_pd(target.scales + c + 4);
+        ColumnSummaries summaries = noColumnSummaries();
+        for (std::size_t g = 0; g < groupsPerBlock; ++g) {
+            eightColumnsOfEightRows(tile + g * groupSize * ChoiceRows::blockSize + c,
+                                    ChoiceRows::blockSize, g, lowScale, highScale,
+                                    target.floats + c * target.floatStride + g * groupSize,
+                                    target.floatStride, summaries, stream);
+        }
+        storeColumnSummaries(summaries, target, c);
+    }
+    TileTarget rest = target;
+    rest.floats += whole * target.floatStride;
+    rest.sumCodes += whole * target.codeStride;
+    rest.maxCodes += whole * target.codeStride;
+    rest.scales += whole;
+    rest.signs += whole;
+    rest.count = target.count - whole;
+    portableTargetRows(tile + whole, 1, ChoiceRows::blockSize, rest);
+}
+
+// Eight tile rows at a time: their update and products, their own float rows, and the next
+// eight floats of every column's target row, so that the tile is read once and each group's
+// rows stay in the first-level cache. Equal, float for float and code for code, to applying the
+// update, then avx2TileRows and avx2TileColumns, which a tile with fewer columns (the last
+// block) takes.
+__attribute__((target("avx2"))) void avx2TrailTile(double* trails, const double* heuristics,
+                                                   const TileUpdate& update,
+                                                   std::size_t columnCount, const TileTarget& rows,
+                                                   const TileTarget& columns, bool stream) {
+    constexpr std::size_t side = ChoiceRows::blockSize;
+    constexpr std::size_t groupRows = TileUpdate::rowsPerGroup;
+    static_assert(groupRows == groupSize, "a group of tile rows gives eight floats per column");
+    if (columnCount != side) {
+        double products[side * side];
+        applyTileUpdate(trails, update);
+        trailProducts(trails, heuristics, columnCount, products);
+        avx2TileRows(products, rows, stream);
+        avx2TileColumns(products, columns, stream);
+        return;
+    }
+    double products[groupRows * side];
+    ColumnSummaries summaries[side / groupSize];
+    for (ColumnSummaries& s : summaries) {
+        s = noColumnSummaries();
+    }
+    const __m256d persistence = _mm256_set1_pd(update.persistence);
+    for (std::size_t g = 0; g < TileUpdate::rowGroups; ++g) {
+        double* groupTrails = trails + g * groupRows * side;
+        const double* groupHeuristics = heuristics + g * groupRows * side;
+        if (update.scales) {
+            for (std::size_t k = 0; k < groupRows * side; k += 4) {
+                _mm256_storeu_pd(groupTrails + k,
+                                 _mm256_mul_pd(_mm256_loadu_pd(groupTrails + k), persistence));
+            }
+        }
+        for (const TileDeposit* d = update.groups[g]; d != update.groups[g + 1]; ++d) {
+            trails[d->cell] += update.amounts[d->path];
+        }
+        for (std::size_t k = 0; k < groupRows * side; k += 4) {
+            _mm256_storeu_pd(products + k, _mm256_mul_pd(_mm256_loadu_pd(groupTrails + k),
+                                                         _mm256_loadu_pd(groupHeuristics + k)));
+        }
+        TileTarget groupTarget = rows;
+        groupTarget.floats += g * groupRows * rows.floatStride;
+        groupTarget.sumCodes += g * groupRows * rows.codeStride;
+        groupTarget.maxCodes += g * groupRows * rows.codeStride;
+        groupTarget.scales += g * groupRows;
+        groupTarget.signs += g * groupRows;
+        groupTarget.count = groupRows;
+        avx2TargetRows(products, side, groupTarget, stream);
+        for (std::size_t c = 0; c < side; c += groupSize) {
+            eightColumnsOfEightRows(products + c, side, g, _mm256_loadu_pd(columns.scales + c),
+                                    _mm256_loadu_pd(columns.scales + c + 4),
+                                    columns.floats + c * columns.floatStride + g * groupSize,
+                                    columns.floatStride, summaries[c / groupSize], stream);
+        }
+    }
+    for (std::size_t c = 0; c < side; c += groupSize) {
+        storeColumnSummaries(summaries[c / groupSize], columns, c);
+    }
+}
+
+__attribute__((target("avx2"))) void avx2FinishStreaming() {
+    _mm_sfence();
+}
+
+constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick, avx2SummarizeLines,
+                                     avx2RowSummary,   avx2ProductRow, avx2TileRows,
+                                     avx2TileColumns,  avx2TrailTile,  avx2FinishStreaming};
 #endif
 
 } // namespace

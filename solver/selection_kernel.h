@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trail_update.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -14,26 +16,68 @@ struct ProductRowScan {
     double largest;
 };
 
+// Where a kernel writes the float copy of a tile of choice values: count rows of one block of
+// the float rows, row r at floats + r * floatStride, scaled by scales[r], with the sum and max
+// codes of its four lines (ChoiceRows) from sumCodes + r * codeStride and
+// maxCodes + r * codeStride on; signs[r] gathers (ORs) the bits of the row's floats, for their
+// sign bit.
+struct TileTarget {
+    float* floats;
+    std::size_t floatStride;
+    std::uint8_t* sumCodes;
+    std::uint8_t* maxCodes;
+    std::size_t codeStride;
+    const double* scales;
+    std::uint32_t* signs;
+    std::size_t count;
+};
+
 // The arithmetic inner loops, in a portable version and, on x86-64, an AVX2 version chosen at
 // run time. Every sum adds non-negative terms with at most eight float additions on any path
 // before it goes on in double, and never uses FMA, as the bounds of certified_selection.h assume.
 struct SelectionKernel {
-    // For each listed block of a row, the sum of its unvisited floats, as a double.
-    void (*blockSums)(const float* row, const std::uint8_t* mask, const std::uint32_t* blockList,
-                      std::size_t count, double* sums);
-    // The largest unvisited float of one block (0 when none is above zero).
-    float (*blockMaximum)(const float* block, const std::uint8_t* mask);
-    // The sums of the unvisited floats of the groups of eight nodes of one block.
-    void (*groupSums)(const float* block, const std::uint8_t* mask, double* sums);
-    // For every block of a row, its largest float and the sum of its floats, as blockSums adds
-    // them with every node unvisited.
-    void (*rowSummary)(const float* row, std::size_t blocks, float* maxima, double* sums);
+    // The certified weighted pick (certified_selection.h) over the listed lines of a row, in
+    // ascending order, the bounds of the others adding up to light: the node, or -1 when no
+    // running total exceeds the threshold or the certificate fails. sums is room for count
+    // doubles.
+    std::int32_t (*weightedPick)(const float* row, const std::uint8_t* mask,
+                                 const std::uint16_t* list, std::size_t count, double light,
+                                 double roulette, double margin, double* sums);
+    // The greedy candidate of a row (certified_selection.h): largest receives the largest
+    // unvisited float, found from the line top and the lines whose max code reaches the code of
+    // what is found so far; returns the first unvisited node whose float equals it and sets tie
+    // when another one does too, or returns -1 when no unvisited float is above zero.
+    std::int32_t (*greedyPick)(const float* row, const std::uint8_t* mask,
+                               const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
+                               float& largest, bool& tie);
+    // A row's summary from its codes (ChoiceRows): the lines whose sum code exceeds the largest
+    // one less distance, in ascending order, into heavy, and their count; the sum of the bounds
+    // of the others, added in any order; and the first line of the largest max code.
+    void (*summarizeLines)(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
+                           std::size_t lines, std::int32_t distance, std::uint16_t* heavy,
+                           std::size_t& heavyCount, double& light, std::size_t& top);
+    // The sum and max codes of every line of a row.
+    void (*rowSummary)(const float* row, std::size_t lines, std::uint8_t* sumCodes,
+                       std::uint8_t* maxCodes);
     // row[j] = trails[j] * heuristics[j] for j < n, or 1.0 * heuristics[j] when the trail is no
     // factor (the exponents 1 and 0 of the choice values): IEEE products, equal in every kernel.
     ProductRowScan (*productRow)(const double* trails, const double* heuristics, std::size_t n,
                                  bool trailIsFactor, double* row);
-    // Bit k set when node k of the block is unvisited and its float equals value.
-    std::uint64_t (*matches)(const float* block, const std::uint8_t* mask, float value);
+    // The float copy of a tile of 64 x 64 choice values (row-major), by its rows: target row r
+    // is tile row r. The floats are float(value * scale), each line's sum adds its sixteen
+    // floats with at most eight float additions on any path; stream asks for stores that bypass
+    // the caches.
+    void (*tileRows)(const double* tile, const TileTarget& target, bool stream);
+    // The same by the tile's columns, transposed: target row c is tile column c.
+    void (*tileColumns)(const double* tile, const TileTarget& target, bool stream);
+    // A tile off the diagonal whose choice values are trail times heuristic: applies the update
+    // to the trails, then writes the float copy of the products as tileRows does into rows and
+    // as tileColumns does into columns, with 0 for the columns from columnCount on.
+    void (*trailTile)(double* trails, const double* heuristics, const TileUpdate& update,
+                      std::size_t columnCount, const TileTarget& rows, const TileTarget& columns,
+                      bool stream);
+    // Orders the streamed stores before whatever follows.
+    void (*finishStreaming)();
 };
 
 enum class KernelKind { portable, avx2 };

@@ -13,13 +13,15 @@ namespace kestro {
 // Internal types, complete only inside the solver; the colony's constructor and destructor are
 // defined there, so this header is all a user of the installed library needs.
 class Ant;
-template <typename T> class HugePageArray;
 class CertifiedSelection;
+class ChoicePass;
 class ChoiceRows;
 class Random;
 class RowShape;
 struct MoveDraw;
 struct SelectionKernel;
+class SymmetricMatrix;
+class TrailUpdate;
 
 // One solve: the trail, heuristic and choice matrices over a borrowed distance matrix, the
 // colony's generator and its ants. The settings and the distances must outlive the colony.
@@ -52,38 +54,61 @@ class AntColony {
     void setBestTour(const TourInfo& tour) { bestTour = tour; }
 
   private:
-    void fillPheromone();
     void fillHeuristic();
     void createAnts();
+    // Room for one row of trails and one of heuristics.
+    struct ExactRowScratch {
+        explicit ExactRowScratch(std::int32_t n)
+            : trails(static_cast<std::size_t>(n)), heuristics(static_cast<std::size_t>(n)) {}
+        std::vector<double> trails;
+        std::vector<double> heuristics;
+    };
+    // Row i of the choice matrix from the row's trails and heuristics, or from the colony's.
+    RowShape choiceRow(std::int32_t i, std::int32_t exponent, const double* trails,
+                       const double* heuristics, double* row, double& largest) const;
     RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
-                            double& largest) const;
+                            ExactRowScratch& scratch, double& largest) const;
+    void storeExactRow(std::int32_t i);
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
-    void moveAnt(Ant& ant, const MoveDraw& draw);
-    void prefetchMove(const Ant& ant, const MoveDraw& draw) const;
+    void moveAnt(std::size_t k);
+    void prefetchMove(std::size_t k) const;
+    void prefetchSummary(const Ant& ant) const;
 
     const ColonyParameters* parameters;
     const double* distances;
     std::unique_ptr<Random> random;
-    std::unique_ptr<HugePageArray<double>> pheromone;
-    std::unique_ptr<HugePageArray<double>> heuristic;
+    // Both symmetric, so stored once.
+    std::unique_ptr<SymmetricMatrix> pheromone;
+    std::unique_ptr<SymmetricMatrix> heuristic;
     std::vector<std::unique_ptr<Ant>> ants;
     std::int32_t nodeCount;
     std::int32_t antCount;
+    double initialTrail;
     TourInfo bestTour;
+    // The last trail update, until the next pass over the trails takes it.
+    std::unique_ptr<TrailUpdate> trailUpdate;
     // Computed by computeChoiceInfo: the exponent of the trails, the start weights (the choice
     // matrix's diagonal), per row which exact roulettes apply, and the rows the certified
     // selections read.
     std::int32_t choiceExponent = 1;
     std::vector<double> startWeights;
     std::vector<RowShape> rowShapes;
+    // Per row: its largest choice value off the diagonal (before the first pass, its largest
+    // heuristic), and the power of two of its float copy.
+    std::vector<double> rowLargest;
+    std::vector<double> rowScales;
+    bool choicesComputed = false;
+    std::unique_ptr<ChoicePass> choicePass;
     std::unique_ptr<ChoiceRows> choiceRows;
     std::unique_ptr<CertifiedSelection> selection;
     // The vector loops this machine runs, for the choice values too.
     const SelectionKernel* kernel = nullptr;
-    // Scratch, sized once: every ant's draws of one pass, and one row of exact choice values.
+    // Scratch, sized once: every ant's draws of one pass, one row of exact choice values and the
+    // trails and heuristics it is computed from.
     std::vector<MoveDraw> passDraws;
     std::vector<double> exactRow;
+    ExactRowScratch rowScratch;
 };
 
 } // namespace kestro

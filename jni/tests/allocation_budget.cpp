@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
+
 namespace {
 bool armed = false;
 bool failed = false;
@@ -30,13 +34,31 @@ void* allocate(std::size_t size) {
     return block;
 }
 
+// Windows has no aligned_alloc: its aligned blocks come from _aligned_malloc and go back to
+// _aligned_free. Elsewhere they are released by free like the others.
+#if defined(_WIN32)
+void* alignedBlock(std::size_t alignment, std::size_t size) {
+    return _aligned_malloc(size, alignment);
+}
+void releaseAligned(void* block) {
+    _aligned_free(block);
+}
+#else
+void* alignedBlock(std::size_t alignment, std::size_t size) {
+    return std::aligned_alloc(alignment, size);
+}
+void releaseAligned(void* block) {
+    std::free(block);
+}
+#endif
+
 // The solver's large matrices come from the aligned forms; aligned_alloc wants a size that is a
-// multiple of the alignment, and its blocks are released by free like the others.
+// multiple of the alignment.
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
     spendOneAllocation();
     const auto align = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
-    void* block = std::aligned_alloc(align, rounded);
+    void* block = alignedBlock(align, rounded);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
@@ -48,6 +70,13 @@ void deallocate(void* block) {
     if (block != nullptr) {
         --live;
         std::free(block);
+    }
+}
+
+void deallocateAligned(void* block) {
+    if (block != nullptr) {
+        --live;
+        releaseAligned(block);
     }
 }
 } // namespace
@@ -99,14 +128,14 @@ void* operator new[](std::size_t size, std::align_val_t alignment) {
     return allocateAligned(size, alignment);
 }
 void operator delete(void* block, std::align_val_t) noexcept {
-    deallocate(block);
+    deallocateAligned(block);
 }
 void operator delete[](void* block, std::align_val_t) noexcept {
-    deallocate(block);
+    deallocateAligned(block);
 }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    deallocate(block);
+    deallocateAligned(block);
 }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    deallocate(block);
+    deallocateAligned(block);
 }

@@ -106,8 +106,9 @@ struct FakeJvmFunctions {
         return classHandle(jvm().className);
     }
 
-    static jint JNICALL throwNew(JNIEnv*, jclass type, const char*) {
+    static jint JNICALL throwNew(JNIEnv*, jclass type, const char* message) {
         jvm().record("ThrowNew");
+        std::strncpy(jvm().message, message, sizeof jvm().message - 1);
         jvm().pending = reinterpret_cast<const char*>(type);
         return 0;
     }

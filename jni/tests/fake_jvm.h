@@ -47,6 +47,8 @@ class FakeJvm {
 
     // The class name of the pending exception, or null when none is pending.
     const char* pendingException() const { return pending; }
+    // The message of the last exception raised by ThrowNew.
+    const char* thrownMessage() const { return message; }
     void clearException() { pending = nullptr; }
     // Names of the JNI functions called so far, in order.
     std::vector<const char*> calls() const { return {log, log + logSize}; }
@@ -63,6 +65,7 @@ class FakeJvm {
     const char* log[maxLog] = {};
     std::size_t logSize = 0;
     char className[128] = {};
+    char message[256] = {};
 
     friend struct FakeJvmFunctions;
 };

@@ -129,10 +129,19 @@ Outcome solve(const GoldenRun& run) {
     return {best.getNodes(), bitsOf(best.getLength()), colony.nextSeed()};
 }
 
+const Matrix six{0, 3, 4, 2, 7, 5, 3, 0, 4, 6, 3, 8, 4, 4, 0, 5, 8, 6,
+                 2, 6, 5, 0, 6, 4, 7, 3, 8, 6, 0, 9, 5, 8, 6, 4, 9, 0};
+
+void expectGolden(const GoldenRun& run) {
+    SCOPED_TRACE(run.name);
+    const Outcome outcome = solve(run);
+    EXPECT_EQ(outcome.tour, run.tour);
+    EXPECT_EQ(outcome.lengthBits, run.lengthBits);
+    EXPECT_EQ(outcome.nextSeed, run.nextSeed);
+}
+
 std::vector<GoldenRun> goldenRuns() {
     const Matrix pair{0, 2, 8, 0};
-    const Matrix six{0, 3, 4, 2, 7, 5, 3, 0, 4, 6, 3, 8, 4, 4, 0, 5, 8, 6,
-                     2, 6, 5, 0, 6, 4, 7, 3, 8, 6, 0, 9, 5, 8, 6, 4, 9, 0};
     const Matrix ten = euclidean(10, 3);
     return {
         {"one node",
@@ -287,12 +296,31 @@ std::vector<GoldenRun> goldenRuns() {
 
 TEST(GoldenRunsTest, WholeResultIsReproducedBitForBit) {
     for (const GoldenRun& run : goldenRuns()) {
-        SCOPED_TRACE(run.name);
-        const Outcome outcome = solve(run);
-        EXPECT_EQ(outcome.tour, run.tour);
-        EXPECT_EQ(outcome.lengthBits, run.lengthBits);
-        EXPECT_EQ(outcome.nextSeed, run.nextSeed);
+        expectGolden(run);
     }
+}
+
+// The one input on which the platforms' paths are known to differ. pow(x, 0) is 1 for every x in
+// C, but glibc's pow gives a NaN for a signalling NaN, as IEEE 754 asks, and MinGW-w64's gives 1.
+// Trails that start as a signalling NaN thus give every choice value NaN on Linux (each ant walks
+// the nodes in order) and the heuristic's on Windows, for any alpha below 1. After the first
+// update the trails are quiet NaNs, the same on both.
+TEST(GoldenRunsTest, SignallingNanTrailsAtAlphaZeroGiveTheRuntimePowsPath) {
+    expectGolden({
+        "signalling NaN trails, alpha 0", with([](Settings& s) {
+            s.alpha = 0.0;
+            s.iterationCount = 1;
+            s.antCount = 5;
+            s.initialPheromone = std::numeric_limits<double>::signaling_NaN();
+        }),
+            6, six, 7,
+#if defined(__MINGW32__)
+            {5, 3, 0, 1, 4, 2}, 0x4034000000000000ull,
+#else
+            {0, 1, 2, 3, 4, 5}, 0x403b000000000000ull,
+#endif
+            358664548u
+    });
 }
 
 } // namespace

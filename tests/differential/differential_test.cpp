@@ -1,162 +1,29 @@
 #include <kestro/ant_colony.h>
 
 #include "ant.h"
+#include "differential_cases.h"
 #include "oracle/ant.h"
 #include "oracle/ant_colony.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace kestro {
 namespace {
 
-using Matrix = std::vector<double>;
+using differential::bitsOf;
+using differential::Case;
+using differential::CaseSeries;
+using differential::CaseSource;
+using differential::Matrix;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
-const double signallingNan = std::numeric_limits<double>::signaling_NaN();
 const double inf = std::numeric_limits<double>::infinity();
-
-// SplitMix64: the cases' own source, independent of the solver's stream.
-class CaseSource {
-  public:
-    explicit CaseSource(std::uint64_t seed) : state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    std::int32_t below(std::int32_t bound) {
-        return static_cast<std::int32_t>(next() % static_cast<std::uint64_t>(bound));
-    }
-    bool chance(std::int32_t percent) { return below(100) < percent; }
-    double real() { return static_cast<double>(next() >> 11) * 0x1p-53; }
-    // The first entry (the default) half of the time, otherwise any entry.
-    double pick(const std::vector<double>& values) {
-        return chance(50) ? values[0]
-                          : values[static_cast<std::size_t>(
-                                below(static_cast<std::int32_t>(values.size())))];
-    }
-
-  private:
-    std::uint64_t state;
-};
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The bits of every cell, except that all NaNs compare equal: which NaN a product of two NaNs
-// yields depends on the order in which the compiler puts the operands, in the reference too.
-std::vector<std::uint64_t> bitsOf(const Matrix& values) {
-    std::vector<std::uint64_t> bits;
-    for (double value : values) {
-        bits.push_back(std::isnan(value) ? bitsOf(nan) : bitsOf(value));
-    }
-    return bits;
-}
-
-// Values that no ordinary trail or distance takes, but a caller may pass.
-double oddValue(CaseSource& source) {
-    const double odd[] = {0.0, -0.0, -3.0, nan, inf, -inf, 1e-320, 1e300, -1e-300};
-    return odd[source.below(9)];
-}
-
-Matrix euclideanDistances(std::int32_t n, CaseSource& source) {
-    std::vector<double> x;
-    std::vector<double> y;
-    const std::int32_t spread = source.chance(20) ? 4 : 1000; // small spread: repeated points
-    for (std::int32_t i = 0; i < n; ++i) {
-        x.push_back(source.below(spread));
-        y.push_back(source.below(spread));
-    }
-    Matrix d;
-    for (std::int32_t i = 0; i < n; ++i) {
-        for (std::int32_t j = 0; j < n; ++j) {
-            const double dx = x[i] - x[j];
-            const double dy = y[i] - y[j];
-            d.push_back(std::sqrt(dx * dx + dy * dy));
-        }
-    }
-    return d;
-}
-
-Matrix asymmetricDistances(std::int32_t n, CaseSource& source) {
-    Matrix d;
-    for (std::int32_t i = 0; i < n * n; ++i) {
-        d.push_back(1.0 + 100.0 * source.real());
-    }
-    return d;
-}
-
-void sprinkleOddValues(Matrix& values, std::int32_t percent, CaseSource& source) {
-    for (double& value : values) {
-        if (source.chance(percent)) {
-            value = oddValue(source);
-        }
-    }
-}
-
-struct Case {
-    ColonyParameters parameters;
-    Matrix distances;
-    std::int32_t seed = 0;
-    std::string description;
-};
-
-std::string describe(const ColonyParameters& p, std::int32_t seed, const char* matrixKind) {
-    std::ostringstream out;
-    out.precision(17);
-    out << "n=" << p.getNodeCount() << " m=" << p.getAntCount() << " T=" << p.getIterationCount()
-        << " alpha=" << p.getAlpha() << " beta=" << p.getBeta()
-        << " rho=" << p.getTrailPersistence() << " Q=" << p.getDepositConstant()
-        << " tau0=" << p.getInitialPheromone() << " rate=" << p.getRandomMoveRate()
-        << " elite=" << p.getEliteWeight() << " seed=" << seed << " matrix=" << matrixKind;
-    return out.str();
-}
-
-enum class Oddity { none, settings, distances, everything };
-
-Case makeCase(std::uint64_t caseSeed, Oddity oddity) {
-    CaseSource source(caseSeed);
-    Case c;
-    ColonyParameters& p = c.parameters;
-    const std::int32_t n = source.chance(30) ? 1 + source.below(8) : 1 + source.below(60);
-    p.setNodeCount(n);
-    p.setAntCount(source.below(31));
-    p.setIterationCount(1 + source.below(6));
-    if (oddity == Oddity::settings || oddity == Oddity::everything) {
-        p.setAlpha(source.pick({1.0, 0.0, 2.0, -1.0, 1.9, 3.0, -2.0, 0.7, nan, 1e10}));
-        p.setBeta(source.pick({5.0, 1.0, 2.0, 0.0, -1.0, 0.5, 60.0, nan}));
-        p.setTrailPersistence(source.pick({0.5, 0.0, 1.0, 0.9, -0.5}));
-        p.setDepositConstant(source.pick({10.0, 1.0, 0.0, -10.0, 1e300}));
-        p.setInitialPheromone(source.pick(
-            {1e-8, 1.0, 0.0, -0.0, -1.0, 1e-310, inf, -inf, nan, signallingNan, 1e300}));
-        p.setRandomMoveRate(source.pick({0.005, 0.0, -0.0, nan, -0.25, 1.0, 1.5, 0.3}));
-        p.setEliteWeight(source.pick({2.0, 0.0, -1.0, nan, 0.5}));
-        if (source.chance(5)) {
-            p.setIterationCount(source.chance(50) ? 0 : -2);
-        }
-    }
-    const bool euclidean = source.chance(60);
-    c.distances = euclidean ? euclideanDistances(n, source) : asymmetricDistances(n, source);
-    if (oddity == Oddity::distances || oddity == Oddity::everything) {
-        sprinkleOddValues(c.distances, source.chance(50) ? 2 : 20, source);
-    }
-    c.seed = static_cast<std::int32_t>(source.next());
-    c.description = describe(p, c.seed, euclidean ? "euclidean" : "asymmetric");
-    return c;
-}
 
 // Runs the case on both solvers and compares every observable result bit for bit.
 void expectSameRun(const Case& c) {
@@ -175,9 +42,9 @@ void expectSameRun(const Case& c) {
     ASSERT_EQ(fast.nextSeed(), reference.nextSeed());
 }
 
-void expectSameRuns(std::uint64_t firstSeed, std::int32_t count, Oddity oddity) {
-    for (std::int32_t k = 0; k < count; ++k) {
-        expectSameRun(makeCase(firstSeed + static_cast<std::uint64_t>(k), oddity));
+void expectSameRuns(const CaseSeries& series) {
+    for (std::int32_t k = 0; k < series.count; ++k) {
+        expectSameRun(differential::makeCase(series, k));
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
@@ -185,38 +52,29 @@ void expectSameRuns(std::uint64_t firstSeed, std::int32_t count, Oddity oddity) 
 }
 
 TEST(DifferentialTest, DefaultSettingsMatchTheReference) {
-    expectSameRuns(1000, 600, Oddity::none);
+    expectSameRuns(differential::defaultSettingsCases);
 }
 
 TEST(DifferentialTest, OddSettingsMatchTheReference) {
-    expectSameRuns(2000000, 1500, Oddity::settings);
+    expectSameRuns(differential::oddSettingsCases);
 }
 
 TEST(DifferentialTest, OddDistancesMatchTheReference) {
-    expectSameRuns(3000000, 800, Oddity::distances);
+    expectSameRuns(differential::oddDistanceCases);
 }
 
 TEST(DifferentialTest, OddSettingsAndDistancesMatchTheReference) {
-    expectSameRuns(4000000, 1500, Oddity::everything);
+    expectSameRuns(differential::oddEverythingCases);
+}
+
+TEST(DifferentialTest, OddCasesOnSeveralTilesMatchTheReference) {
+    expectSameRuns(differential::severalTileSettingsCases);
+    expectSameRuns(differential::severalTileEverythingCases);
 }
 
 // Longer runs on larger matrices, where the trails spread far apart.
 TEST(DifferentialTest, LongDefaultRunsMatchTheReference) {
-    for (std::uint64_t k = 0; k < 6; ++k) {
-        CaseSource source(5000000 + k);
-        Case c;
-        const std::int32_t n = 100 + source.below(60);
-        c.parameters.setNodeCount(n);
-        c.parameters.setAntCount(1 + source.below(30));
-        c.parameters.setIterationCount(40);
-        c.distances = euclideanDistances(n, source);
-        c.seed = static_cast<std::int32_t>(source.next());
-        c.description = describe(c.parameters, c.seed, "euclidean");
-        expectSameRun(c);
-        if (HasFatalFailure()) {
-            return;
-        }
-    }
+    expectSameRuns(differential::longRunCases);
 }
 
 // A choice matrix of arbitrary values, odd ones included; an ant does not rely on symmetry.
@@ -228,7 +86,7 @@ Matrix arbitraryChoices(std::int32_t n, CaseSource& source) {
         m.push_back(negatives && source.chance(30) ? -magnitude : magnitude);
     }
     if (source.chance(40)) {
-        sprinkleOddValues(m, source.chance(50) ? 1 : 10, source);
+        differential::sprinkleOddValues(m, source.chance(50) ? 1 : 10, source);
     }
     return m;
 }

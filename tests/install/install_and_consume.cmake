@@ -18,7 +18,8 @@ function(expect description expected)
     message(STATUS "${description}:\n${step_output}")
 endfunction()
 
-set(solved "tour: 4 1 0 3 5 2\nlength: 18\nnext seed: 3010035782\n")
+string(CONCAT solved "tour: 4 1 0 3 5 2\nlength: 18\nnext seed: 3010035782\n"
+    "iterationCount 0: no path, length 1.79769e+308\nantCount 0: no path, length 1.79769e+308\n")
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})

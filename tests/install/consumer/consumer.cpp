@@ -1,10 +1,22 @@
 // Solves a six-node instance with the installed library and prints the path, its length and
-// the next seed.
+// the next seed; then shows that settings under which no ant builds a path give no path.
 #include <kestro/ant_colony.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <vector>
+
+// Without an iteration or an ant no ant builds a path, and run() returns the fresh record: the
+// one node 0 and length DBL_MAX. Its node count tells it from a path.
+void printIdleRun(const char* settings, const kestro::ColonyParameters& parameters,
+                  const std::vector<double>& distances) {
+    const kestro::TourInfo best = kestro::AntColony(&parameters, distances.data(), 12345).run();
+    const bool found =
+        best.getNodes().size() == static_cast<std::size_t>(parameters.getNodeCount());
+    std::cout << settings << ": " << (found ? "a path" : "no path") << ", length "
+              << best.getLength() << '\n';
+}
 
 int main() {
     const std::vector<double> distances = {
@@ -30,4 +42,11 @@ int main() {
         std::cout << ' ' << node;
     }
     std::cout << "\nlength: " << best.getLength() << "\nnext seed: " << colony.nextSeed() << '\n';
+
+    kestro::ColonyParameters noIterations = parameters;
+    noIterations.setIterationCount(0);
+    printIdleRun("iterationCount 0", noIterations, distances);
+    kestro::ColonyParameters noAnts = parameters;
+    noAnts.setAntCount(0);
+    printIdleRun("antCount 0", noAnts, distances);
 }

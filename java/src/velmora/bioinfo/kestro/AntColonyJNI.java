@@ -10,8 +10,9 @@ package velmora.bioinfo.kestro;
  * different objects may run at the same time on different threads. No lock is taken on the
  * object, so two simultaneous calls on one object may start from the same seed.
  *
- * <p>Loading this class loads the native library: from {@code java.library.path} when it is
- * there, otherwise from the copy packaged in the jar beside this class.
+ * <p>Loading this class loads the native library: the copy packaged in the jar beside this class
+ * for the running platform, or the one on {@code java.library.path} when the jar carries none
+ * for it or the system property {@code kestro.native.useLibraryPath} is {@code true}.
  */
 public class AntColonyJNI {
     static {
@@ -60,8 +61,9 @@ public class AntColonyJNI {
      * @param initialPheromone the value of every trail before the first iteration
      * @param randomMoveRate the chance that a move picks the next node uniformly at random
      * @param eliteWeight the weight of the extra deposit on the best path so far
-     * @param distances the n x n distance matrix, row-major (cell (i, j) at index i * n + j);
-     *     entries beyond n * n are ignored; never written
+     * @param distances the n x n distance matrix, row-major, read the other way round from the
+     *     rest of the API: the step from node a to node b costs {@code distances[b * n + a]}
+     *     (see {@link ColonySettings}); entries beyond n * n are ignored; never written
      * @param tour receives the path; its length is n, at least 1
      * @return the length of the best path found, or -1.0 when the call throws
      * @throws NoSuchFieldError if the object's class has no long field {@code seed}

@@ -14,6 +14,14 @@ import java.util.Objects;
  * OpenPath path = settings.solve(distances, 5489L);
  * }</pre>
  *
+ * <p>Which way a matrix is read: everywhere in this API ({@code solve} here,
+ * {@link MultiStart}, {@link PathImprover}, the length of an {@link OpenPath}) cell (i, j), at
+ * index i * n + j of a row-major array or {@code distances[i][j]} of rows, is the cost of the
+ * step from node i to node j, as TSPLIB files write it. The native
+ * {@link AntColonyJNI#findBestTour} alone reads it the other way round, the step from i to j at
+ * index j * n + i; {@code solve} hands it the transpose of an asymmetric matrix (a copy) and a
+ * symmetric one as it is.
+ *
  * <p>No setting is checked when it is set: every value reaches the native library unchanged,
  * and the library refuses, with an {@link IllegalArgumentException} from {@code solve}, only
  * what it cannot run (see {@link AntColonyJNI#findBestTour}). The ranges given for each setting
@@ -259,27 +267,33 @@ public final class ColonySettings {
 
     /**
      * Runs one colony with these settings on a row-major matrix: cell (i, j) at index
-     * i * n + j, so that a step from node a to node b costs {@code distances[b * n + a]}.
+     * i * n + j is the cost of the step from node i to node j. The library reads its matrix the
+     * other way round (see {@link AntColonyJNI#findBestTour}); this call hands it the transpose
+     * of an asymmetric matrix, copied, and a symmetric matrix as it is.
      *
      * <p>Thread-safe: the call uses an {@link AntColonyJNI} of its own and never writes
      * {@code distances}. Equal settings, matrices and seeds give equal paths, bit for bit.
      *
      * @param distances the n x n matrix; its length must be the square of n, at least 1
      * @param seed the seed of the run (only its low 32 bits count)
-     * @return the best path found, its length and the seed for a next run
+     * @return the best path found, its length (the sum of {@code distances[a * n + b]} over
+     *     its steps from a to b) and the seed for a next run
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0, or the library refuses the run (see {@link AntColonyJNI#findBestTour})
-     * @throws OutOfMemoryError if the colony does not fit into memory
+     * @throws OutOfMemoryError if the colony does not fit into native memory (checked first
+     *     as for {@link MultiStart#coloniesAtOnce}), or the copy of an asymmetric matrix into
+     *     the heap
      */
     public OpenPath solve(double[] distances, long seed) {
-        return run(distances, MatrixArguments.nodeCount(distances), seed);
+        int n = MatrixArguments.nodeCount(distances);
+        NativeMemory.coloniesAtOnce(n, antCount, 1);
+        return run(MatrixArguments.forLibrary(distances, n), n, seed);
     }
 
     /**
      * Runs one colony with these settings on a matrix given by rows: {@code distances[i][j]} is
-     * cell (i, j), and a step from node a to node b costs {@code distances[b][a]}. Otherwise as
-     * {@link #solve(double[], long)}.
+     * the cost of the step from node i to node j. Otherwise as {@link #solve(double[], long)}.
      *
      * @param distances the n rows of n entries each, n at least 1
      * @param seed the seed of the run (only its low 32 bits count)
@@ -287,18 +301,27 @@ public final class ColonySettings {
      * @throws NullPointerException if {@code distances} or one of its rows is null
      * @throws IllegalArgumentException if there are no rows, a row's length differs from the
      *     number of rows, or the library refuses the run
-     * @throws OutOfMemoryError if the colony does not fit into memory
+     * @throws OutOfMemoryError if the colony does not fit into native memory (checked first
+     *     as for {@link MultiStart#coloniesAtOnce}), or the rows do not fit into one array of
+     *     the heap
      */
     public OpenPath solve(double[][] distances, long seed) {
-        return run(MatrixArguments.rowMajor(distances), distances.length, seed);
+        double[] cells = MatrixArguments.rowMajor(distances);
+        NativeMemory.coloniesAtOnce(distances.length, antCount, 1);
+        return run(MatrixArguments.forLibraryInPlace(cells, distances.length), distances.length,
+                seed);
     }
 
-    private OpenPath run(double[] distances, int n, long seed) {
+    /**
+     * One colony on a matrix already in the library's convention (see
+     * {@link MatrixArguments#forLibrary}).
+     */
+    OpenPath run(double[] libraryMatrix, int n, long seed) {
         AntColonyJNI colony = new AntColonyJNI(seed);
         int[] tour = new int[n];
         double length = colony.findBestTour(alpha, beta, trailPersistence, depositConstant,
                 iterationCount, antCount, initialPheromone, randomMoveRate, eliteWeight,
-                distances, tour);
+                libraryMatrix, tour);
         return new OpenPath(tour, length, colony.seed);
     }
 

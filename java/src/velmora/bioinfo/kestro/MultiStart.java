@@ -3,19 +3,18 @@ package velmora.bioinfo.kestro;
 import java.time.Duration;
 import java.util.Objects;
 import java.util.function.Consumer;
-import velmora.bioinfo.kestro.search.PathRecombination;
-import velmora.bioinfo.kestro.search.SearchMonitor;
-import velmora.bioinfo.kestro.search.SearchOutcome;
-import velmora.bioinfo.kestro.search.SharedSearchSpace;
 
 /**
  * Several independent colony runs of one matrix on several threads, keeping the best path.
  *
  * <p>Start k runs {@link ColonySettings#solve(double[], long)} with the seed
- * {@code seed + k}, for k = 0 ... starts - 1. The best start is the one with the shortest path,
- * and among equally short ones the lowest start, so the answer depends only on the settings,
- * the matrix, the seed and the number of starts, never on the number of threads or on timing
- * (a time limit changes only how many starts run, and the result says how many did).
+ * {@code seed + k} (modulo 2<sup>32</sup>, the part of a seed that counts), for
+ * k = 0 ... starts - 1, and may improve its path by local search and kicks. The best start is
+ * the one with the shortest path, and among equally short ones the lowest start, so without a
+ * time limit or an interrupt the answer depends only on the settings, the matrix, the seed and
+ * the number of starts, never on the number of threads or on timing. A run that a time limit or
+ * an interrupt cut short says which starts ran and how many kicks each stopped one made, and
+ * each start replays alone from its seed and kick count.
  *
  * <p>Improving starts help each other: they share one preparation of the matrix for the local
  * search (made once, by the first start that needs it), and after the starts the paths of the
@@ -23,7 +22,8 @@ import velmora.bioinfo.kestro.search.SharedSearchSpace;
  * never longer than the best start's path and often shorter.
  *
  * <p>Values of this class are immutable and may be shared; each {@link #solve} runs on threads
- * of its own, which have all ended when it returns.
+ * of its own, which have all ended when it returns: as many as given, or fewer when native
+ * memory does not hold that many colonies at once (see {@link #coloniesAtOnce}).
  *
  * <pre>{@code
  * MultiStartResult result = new MultiStart(ColonySettings.defaults(), 8, 8)
@@ -33,28 +33,19 @@ import velmora.bioinfo.kestro.search.SharedSearchSpace;
  * }</pre>
  */
 public final class MultiStart {
-    private static final int NOT_IMPROVING = -1;
     private static final Consumer<StartResult> NO_LISTENER = result -> {};
-    private static final SearchMonitor UNTIL_INTERRUPTED = new SearchMonitor() {
-        @Override
-        public boolean stopRequested() {
-            return Thread.currentThread().isInterrupted();
-        }
-
-        @Override
-        public void kicksDone(long kicksDone, double bestLength) {}
-    };
 
     private final ColonySettings settings;
     private final int starts;
     private final int threads;
-    private final int kicks;
+    private final long kicks;
     private final long limitNanos;
     private final Consumer<StartResult> listener;
+    private final Consumer<MultiStartProgress> progressListener;
 
     /**
      * A multi-start of {@code starts} colony runs on {@code threads} threads, without
-     * improvement, time limit or listener.
+     * improvement, time limit or listeners.
      *
      * @param settings the settings of every colony run
      * @param starts the number of runs, at least 1
@@ -65,46 +56,60 @@ public final class MultiStart {
      */
     public MultiStart(ColonySettings settings, int starts, int threads) {
         this(Objects.requireNonNull(settings, "settings"), atLeastOne("starts", starts),
-                atLeastOne("threads", threads), NOT_IMPROVING, Long.MAX_VALUE, NO_LISTENER);
+                atLeastOne("threads", threads), StartWork.NOT_IMPROVING, MultiStartRun.NO_LIMIT,
+                NO_LISTENER, null);
     }
 
-    private MultiStart(ColonySettings settings, int starts, int threads, int kicks,
-            long limitNanos, Consumer<StartResult> listener) {
+    private MultiStart(ColonySettings settings, int starts, int threads, long kicks,
+            long limitNanos, Consumer<StartResult> listener,
+            Consumer<MultiStartProgress> progressListener) {
         this.settings = settings;
         this.starts = starts;
         this.threads = threads;
         this.kicks = kicks;
         this.limitNanos = limitNanos;
         this.listener = listener;
+        this.progressListener = progressListener;
     }
 
     /**
      * A copy that improves each start's path with {@link PathImprover}: with {@code kicks} = 0
-     * by {@link PathImprover#improve(double[], int[])}, otherwise by
-     * {@link PathImprover#improve(double[], int[], int, long)} with {@code kicks} rounds and
+     * as {@link PathImprover#improve(double[], int[])} does, otherwise as
+     * {@link PathImprover#improve(double[], int[], int, long)} does with {@code kicks} kicks and
      * the start's seed. The best start is then chosen by the improved lengths. When more than
      * one start ran, the best starts' paths are then recombined: the local search runs again
      * from the best path, joining every node only to its neighbours in these paths, followed by
      * {@code kicks} kicks (at most n) seeded by the seed after the last start's; the result is
      * kept when it is shorter than the best start's path.
      *
-     * @param kicks the number of perturbation rounds after the local search, 0 for none
+     * <p>A time limit or an interrupt stops the kicks of a running start before its next kick;
+     * the start then hands in its best path so far. {@link Long#MAX_VALUE} kicks go on until
+     * then.
+     *
+     * @param kicks the number of kicks after the local search, 0 for none
      * @return the improving copy
      * @throws IllegalArgumentException if {@code kicks} is negative
      */
-    public MultiStart improving(int kicks) {
+    public MultiStart improving(long kicks) {
         if (kicks < 0) {
             throw new IllegalArgumentException("kicks must not be negative, got " + kicks);
         }
-        return new MultiStart(settings, starts, threads, kicks, limitNanos, listener);
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, listener,
+                progressListener);
     }
 
     /**
-     * A copy in which no start after start 0 begins once {@code limit} has passed since
-     * {@link #solve} began; starts already running finish. Start 0 always runs, so a zero
-     * limit runs exactly one start.
+     * A copy whose {@link #solve} ends about {@code limit} after it began, with the best path
+     * found so far. At the limit the starts being improved stop their kicks and hand in their
+     * best paths, and no further start begins; a start also does not begin once the time left
+     * is shorter than the quickest of its colonies so far. Start 0 always runs.
      *
-     * @param limit the time after which no new start begins
+     * <p>A colony cannot be stopped inside its native call: {@code solve} waits for the
+     * colonies running at the limit, and their starts hand in their paths after one local
+     * search. So if the first colonies have not returned by the limit, the answer waits for
+     * them; a zero limit runs exactly one start, with no kicks.
+     *
+     * @param limit the time after which the run ends
      * @return the limited copy
      * @throws NullPointerException if {@code limit} is null
      * @throws IllegalArgumentException if {@code limit} is negative
@@ -114,93 +119,102 @@ public final class MultiStart {
         if (limit.isNegative()) {
             throw new IllegalArgumentException("limit must not be negative, got " + limit);
         }
-        return new MultiStart(settings, starts, threads, kicks, saturatedNanos(limit), listener);
+        return new MultiStart(settings, starts, threads, kicks, saturatedNanos(limit), listener,
+                progressListener);
     }
 
     /**
-     * A copy that hands every finished start to {@code onFinish}, once per start, as soon as
-     * it has finished. The calls come from the worker threads, in the order the starts finish,
-     * but never two at a time. An exception from {@code onFinish} counts as a failure of that
-     * start.
+     * A copy that hands every ended start to {@code onFinish}, once per start, as soon as it has
+     * ended, also when a time limit or an interrupt stopped its kicks. The calls come from the
+     * worker threads, in the order the starts end, but never two at a time, nor at the same
+     * time as a call of the progress listener. An exception from {@code onFinish} counts as a
+     * failure of that start.
      *
-     * @param onFinish receives each finished start
+     * @param onFinish receives each ended start
      * @return the copy with this listener, in place of any earlier one
      * @throws NullPointerException if {@code onFinish} is null
      */
     public MultiStart withListener(Consumer<StartResult> onFinish) {
         return new MultiStart(settings, starts, threads, kicks, limitNanos,
-                Objects.requireNonNull(onFinish, "onFinish"));
+                Objects.requireNonNull(onFinish, "onFinish"), progressListener);
     }
 
     /**
-     * Runs the starts on a row-major n x n matrix (cell (i, j) at index i * n + j, a step from
-     * node a to node b costing {@code distances[b * n + a]}) and returns the best, with the
-     * recombined path of improving starts.
+     * A copy that tells {@code onProgress} where the run stands: which starts are in their
+     * colony, the kicks each has made, the best length so far and the time left. It is called
+     * when a start begins, when its colony returns and when it ends, from that start's thread,
+     * and about once a second in between from the thread that called {@link #solve}; never two
+     * calls at a time, nor at the same time as the listener of {@link #withListener}. A view
+     * handed out later never shows an earlier state. An exception from {@code onProgress}
+     * stops the run and reaches the caller of {@code solve}, unless a start failed too.
+     *
+     * @param onProgress receives the progress views; it should return quickly
+     * @return the copy with this progress listener, in place of any earlier one
+     * @throws NullPointerException if {@code onProgress} is null
+     */
+    public MultiStart withProgressListener(Consumer<MultiStartProgress> onProgress) {
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, listener,
+                Objects.requireNonNull(onProgress, "onProgress"));
+    }
+
+    /**
+     * How many colonies {@link #solve} runs at once on a matrix of {@code nodeCount} nodes,
+     * given the native memory this process can use now: the number of threads, or of starts
+     * when there are fewer, or fewer still when that many colonies would not fit. Each colony
+     * call takes about 2.5 n x n matrices of doubles outside the heap (the colony's own arrays,
+     * and the JVM's copy of the matrix for the native call); they must fit, with room for the
+     * JVM and for the heap to grow to its maximum, into the physical memory available, the
+     * memory limit of the process's control group and its address-space limit (ulimit -v),
+     * where Linux sets these. A larger heap only takes from that room.
+     *
+     * @param nodeCount the number of nodes n, at least 1
+     * @return the number of colonies at once, at least 1
+     * @throws OutOfMemoryError if not even one colony fits; the message names native memory,
+     *     the size of a colony and the limit that leaves too little
+     * @throws IllegalArgumentException if {@code nodeCount} is below 1
+     */
+    public int coloniesAtOnce(int nodeCount) {
+        atLeastOne("nodeCount", nodeCount);
+        return NativeMemory.coloniesAtOnce(nodeCount, settings.antCount(),
+                Math.min(threads, starts));
+    }
+
+    /**
+     * Runs the starts on a row-major n x n matrix, where cell (i, j) at index i * n + j is the
+     * cost of the step from node i to node j, as for {@link ColonySettings#solve(double[], long)},
+     * and returns the best start, with the recombined path of improving starts.
      *
      * <p>{@code distances} is only read; it must not change while the call runs. An exception
      * thrown by a start (such as the library's {@link IllegalArgumentException} for settings
-     * it cannot run) lets no further start begin and reaches the caller unchanged once the
-     * running starts have ended; when several starts fail, the lowest one's is thrown. An
-     * interrupt of the calling thread lets no further start begin; the call then returns the
-     * best of the starts that ran, with the thread's interrupt status set.
+     * it cannot run) stops the run and reaches the caller unchanged once the running starts
+     * have ended; when several starts fail, the lowest one's is thrown.
+     *
+     * <p>Interrupting the thread that called {@code solve} stops the run as a time limit does:
+     * the starts being improved stop their kicks and hand in their best paths, no further start
+     * begins, and the call returns once the colonies already running have returned from their
+     * native call, with the best path found and the thread's interrupt status set. Start 0
+     * always runs, so an interrupt before its colony returns waits for it; a thread interrupted
+     * before the call runs start 0 alone, with no kicks.
      *
      * @param distances the n x n matrix; its length must be the square of n, at least 1
-     * @param seed the seed of start 0; start k uses {@code seed + k}
-     * @return the best start, the number of starts that ran, the first seed and the best path
+     * @param seed the seed of start 0; start k uses {@code seed + k}, modulo 2<sup>32</sup>
+     * @return the best start, the starts that ran, those whose kicks were stopped and the best
+     *     path
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0, or a start fails with it
+     * @throws OutOfMemoryError if not even one colony fits into native memory (see
+     *     {@link #coloniesAtOnce}), or a start fails with it
      */
     public MultiStartResult solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
-        SharedSearchSpace space = new SharedSearchSpace(distances, n);
-        FinishedStarts finished = new FinishedStarts();
-        MultiStartRun run = new MultiStartRun(
-                start -> finished.add(runStart(distances, space, start, seed)), starts,
-                limitNanos, listener);
-        StartResult best = run.runOn(threads);
-        OpenPath path = kicks == NOT_IMPROVING ? best.path()
-                : recombined(space, finished.best(), best, seed + run.startsRun());
-        return new MultiStartResult(best, run.startsRun(), seed, path);
-    }
-
-    private StartResult runStart(double[] distances, SharedSearchSpace space, int start,
-            long firstSeed) {
-        long seed = firstSeed + start;
-        OpenPath colony = settings.solve(distances, seed);
-        return new StartResult(start, seed, colony.length(), improved(space, colony, seed));
-    }
-
-    private OpenPath improved(SharedSearchSpace space, OpenPath colony, long seed) {
-        if (kicks == NOT_IMPROVING) {
-            return colony;
-        }
-        int[] tour = colony.tour();
-        SearchOutcome outcome =
-                PathImprover.improve(space.get(), tour, kicks, seed, SearchMonitor.NONE);
-        return new OpenPath(tour, outcome.length(), colony.nextSeed());
-    }
-
-    /**
-     * The paths of the best starts recombined, from the best one's, with as many kicks as each
-     * start had but at most n, seeded by {@code recombinationSeed}; the best start's path when
-     * that is no shorter, or when only one start ran. The kicks stop when the thread is
-     * interrupted.
-     */
-    private OpenPath recombined(SharedSearchSpace space, StartResult[] results, StartResult best,
-            long recombinationSeed) {
-        if (results.length < 2) {
-            return best.path();
-        }
-        int[][] paths = new int[results.length][];
-        for (int k = 0; k < results.length; k++) {
-            paths[k] = results[k].path().tour();
-        }
-        int[] tour = new int[paths[0].length];
-        SearchOutcome outcome = PathRecombination.recombine(space.get(), paths, 0, tour,
-                Math.min(kicks, tour.length), recombinationSeed, UNTIL_INTERRUPTED);
-        return PathImprover.ranksBefore(outcome.length(), best.path().length())
-                ? new OpenPath(tour, outcome.length(), best.path().nextSeed()) : best.path();
+        int colonies = coloniesAtOnce(n);
+        StartWork work = new StartWork(settings, distances,
+                MatrixArguments.forLibrary(distances, n), n, kicks);
+        MultiStartRun run = new MultiStartRun(work, starts, seed & 0xFFFFFFFFL, limitNanos,
+                listener, progressListener);
+        run.runStarts(colonies);
+        return run.result();
     }
 
     private static int atLeastOne(String name, int value) {
@@ -211,7 +225,7 @@ public final class MultiStart {
     }
 
     private static long saturatedNanos(Duration limit) {
-        return limit.compareTo(Duration.ofNanos(Long.MAX_VALUE)) >= 0 ? Long.MAX_VALUE
-                : limit.toNanos();
+        return limit.compareTo(Duration.ofNanos(MultiStartRun.NO_LIMIT)) >= 0
+                ? MultiStartRun.NO_LIMIT : limit.toNanos();
     }
 }

@@ -13,7 +13,9 @@ import java.util.Objects;
  * and their next seeds are equal.
  *
  * @param tour the node indices in path order
- * @param length the path's length: the sum, in path order, of the costs of its n - 1 steps
+ * @param length the path's length: the sum, in path order from 0.0, of the costs of its n - 1
+ *     steps, where the step from node a to node b costs {@code distances[a * n + b]} of the
+ *     row-major matrix it was found on
  * @param nextSeed the seed for a next run, which continues this run's seed chain
  */
 public record OpenPath(int[] tour, double length, long nextSeed) {

@@ -16,8 +16,9 @@ import velmora.bioinfo.kestro.search.SearchSpace;
  * search around the changed edges.
  * {@link #lowerBound} gives the ascent's lower bound on every path's length.
  *
- * <p>The cost convention is the library's: with n = {@code tour.length}, a step from node a to
- * node b costs {@code distances[b * n + a]}, and a path's length is the sum of its n - 1 steps
+ * <p>With n = {@code tour.length}, {@code distances} holds the n x n matrix row-major, row = from:
+ * a step from node a to node b costs {@code distances[a * n + b]}, as for
+ * {@link ColonySettings#solve(double[], long)}, and a path's length is the sum of its n - 1 steps
  * in path order, left to right, from 0.0. The path is searched as a tour through one more node
  * whose steps cost nothing, so neither end is held in place: the new path may start and end at
  * any nodes, and under a symmetric matrix it may come back read backwards. Under an asymmetric
@@ -42,14 +43,14 @@ public final class PathImprover {
     /**
      * Rewrites {@code tour} into a local optimum of the search, never longer than before.
      *
-     * @param distances the n x n distance matrix, row-major (cell (i, j) at index i * n + j);
-     *     entries beyond n * n are ignored; never written
+     * @param distances the n x n distance matrix, row-major, the step from i to j at index
+     *     i * n + j; never written
      * @param tour the path, each node 0 ... n-1 once, first node first; receives the new path
      * @return the length of the path left in {@code tour}
      * @throws NullPointerException if {@code distances} or {@code tour} is null
      * @throws IllegalArgumentException if {@code tour} is empty or not a permutation of
-     *     0 ... n-1, or {@code distances} holds fewer than n * n entries; {@code tour} is then
-     *     unchanged
+     *     0 ... n-1, or {@code distances} does not hold exactly n * n entries; {@code tour} is
+     *     then unchanged
      */
     public static double improve(double[] distances, int[] tour) {
         return improve(distances, tour, 0, 0L);
@@ -71,8 +72,8 @@ public final class PathImprover {
      * @return the length of the path left in {@code tour}
      * @throws NullPointerException if {@code distances} or {@code tour} is null
      * @throws IllegalArgumentException if {@code tour} is empty or not a permutation of
-     *     0 ... n-1, {@code distances} holds fewer than n * n entries, or {@code rounds} is
-     *     negative; {@code tour} is then unchanged
+     *     0 ... n-1, {@code distances} does not hold exactly n * n entries, or
+     *     {@code rounds} is negative; {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour, int rounds, long seed) {
         if (rounds < 0) {
@@ -148,9 +149,9 @@ public final class PathImprover {
                     "tour.length must be at least 1, got " + tour.length);
         }
         long cells = (long) tour.length * tour.length;
-        if (distances.length < cells) {
-            throw new IllegalArgumentException("distances.length must be at least tour.length"
-                    + " squared (" + cells + "), got " + distances.length);
+        if (distances.length != cells) {
+            throw new IllegalArgumentException("distances.length must be tour.length squared ("
+                    + cells + "), got " + distances.length);
         }
     }
 

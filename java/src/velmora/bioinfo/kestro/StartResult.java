@@ -3,12 +3,22 @@ package velmora.bioinfo.kestro;
 /**
  * What one start of a {@link MultiStart} found.
  *
+ * <p>The same settings, matrix, seed and kick count replay it exactly: the colony of
+ * {@link ColonySettings#solve(double[], long)} with {@code seed} gives {@code colonyLength}, and
+ * when the multi-start improves its paths, {@link PathImprover#improve(double[], int[], int,
+ * long)} of that colony's path with {@code kicksDone} kicks and {@code seed} gives
+ * {@code path}, also for a start that a time limit or an interrupt stopped.
+ *
  * @param start the start's index, from 0
- * @param seed the seed of the start's colony run: the multi-start's first seed plus
- *     {@code start}
+ * @param seed the seed of the start's colony run and of its kicks: the multi-start's first seed
+ *     plus {@code start}, modulo 2<sup>32</sup>, so in 0 ... 4294967295
  * @param colonyLength the length of the path the colony found
  * @param path the start's result: when the multi-start improves its paths, the improved path
  *     (its {@link OpenPath#length() length} is then the improved length), otherwise the
  *     colony's; its {@link OpenPath#nextSeed() nextSeed} is the colony's next seed either way
+ * @param kicksDone the kicks made after the first local search; 0 without kicks
+ * @param stopped whether a time limit or an interrupt ended the kicks before all that the
+ *     start was given were made
  */
-public record StartResult(int start, long seed, double colonyLength, OpenPath path) {}
+public record StartResult(int start, long seed, double colonyLength, OpenPath path,
+        long kicksDone, boolean stopped) {}

@@ -62,6 +62,20 @@ final class ColonyCall {
         return call;
     }
 
+    /**
+     * The n x n row-major matrix with its rows and columns swapped: what findBestTour, which
+     * reads the step from a to b at index b * n + a, must get for a matrix read row = from.
+     */
+    static double[] transposed(double[] cells, int n) {
+        double[] transposed = new double[n * n];
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < n; j++) {
+                transposed[j * n + i] = cells[i * n + j];
+            }
+        }
+        return transposed;
+    }
+
     ColonyCall withNodes(int n) {
         tour = new int[n];
         return this;

@@ -68,9 +68,12 @@ class ColonySettingsTest {
                 + "randomMoveRate=0.005, eliteWeight=2.0]", DEFAULTS.toString());
     }
 
+    /** The solve calls read row = from; findBestTour gets the transpose of the same matrix. */
     @Test
-    void solveGivesWhatTheSameFindBestTourCallGives() {
+    void solveGivesWhatFindBestTourGivesOnTheTranspose() {
         ColonyCall call = ColonyCall.random(9, 21);
+        double[] rowFrom = call.distances;
+        call.distances = ColonyCall.transposed(rowFrom, 9);
         ColonySettings settings = DEFAULTS.withAlpha(call.alpha).withBeta(call.beta)
                 .withTrailPersistence(call.trailPersistence)
                 .withDepositConstant(call.depositConstant).withIterationCount(call.iterationCount)
@@ -78,8 +81,8 @@ class ColonySettingsTest {
                 .withRandomMoveRate(call.randomMoveRate).withEliteWeight(call.eliteWeight);
         ColonyCall.Outcome expected = call.outcome(606);
 
-        assertEquals(expected, outcomeOf(settings.solve(call.distances, 606)));
-        assertEquals(expected, outcomeOf(settings.solve(rows(call.distances, 9), 606)));
+        assertEquals(expected, outcomeOf(settings.solve(rowFrom, 606)));
+        assertEquals(expected, outcomeOf(settings.solve(rows(rowFrom, 9), 606)));
     }
 
     @Test
@@ -90,8 +93,10 @@ class ColonySettingsTest {
         call.iterationCount = 100;
         call.antCount = 20;
         call.randomMoveRate = 0.005;
+        double[] rowFrom = call.distances;
+        call.distances = ColonyCall.transposed(rowFrom, 12);
 
-        assertEquals(call.outcome(-7), outcomeOf(DEFAULTS.solve(call.distances, -7)));
+        assertEquals(call.outcome(-7), outcomeOf(DEFAULTS.solve(rowFrom, -7)));
     }
 
     static Stream<Arguments> badMatrices() {

@@ -149,24 +149,130 @@ class MultiStartTest {
     }
 
     @Test
-    void aZeroTimeLimitRunsStartZeroOnly() {
+    void aZeroTimeLimitRunsStartZeroOnlyWithoutKicks() {
         MultiStartResult result = new MultiStart(QUICK, 50, 8).withTimeLimit(Duration.ZERO)
                 .solve(DISTANCES, SEED);
+        MultiStartResult improved = new MultiStart(QUICK, 50, 8).improving(1000)
+                .withTimeLimit(Duration.ZERO).solve(DISTANCES, SEED);
 
         assertEquals(1, result.startsRun());
         assertEquals(QUICK.solve(DISTANCES, SEED), result.best().path());
+        assertEquals(1, improved.startsRun());
+        assertEquals(0, improved.best().kicksDone());
+        assertTrue(improved.best().stopped());
     }
 
     @Test
-    void anInterruptLetsNoFurtherStartBeginAndStaysSet() {
-        MultiStart slow = new MultiStart(QUICK, 1000, 2).withListener(r -> sleepOneMillisecond());
+    void aThreadInterruptedBeforeTheCallRunsStartZeroAloneAndStaysInterrupted() {
+        MultiStart kicking = new MultiStart(QUICK, 1000, 4).improving(1000);
 
         Thread.currentThread().interrupt();
-        MultiStartResult result = slow.solve(DISTANCES, SEED);
+        MultiStartResult result = kicking.solve(DISTANCES, SEED);
 
         assertTrue(Thread.interrupted());
-        int ran = result.startsRun();
-        assertTrue(ran >= 1 && ran < 1000, "ran " + ran);
+        assertEquals(1, result.startsRun());
+        assertEquals(0, result.best().kicksDone());
+        assertEquals(List.of(result.best()), result.stoppedStarts());
+    }
+
+    /** The plane of the run-control tests: large enough for kicks to take a while. */
+    private static final double[] PLANE = RandomMatrices.euclidean(300, 8);
+
+    @Test
+    void aTimeLimitStopsTheKicksAndEachStoppedStartReplaysAloneFromItsSeedAndKicks() {
+        long begin = System.nanoTime();
+        MultiStartResult result = new MultiStart(QUICK, 8, 2).improving(Long.MAX_VALUE)
+                .withTimeLimit(Duration.ofMillis(800)).solve(PLANE, SEED);
+        double seconds = (System.nanoTime() - begin) / 1e9;
+
+        assertTrue(seconds < 10, seconds + " s");
+        assertEquals(2, result.startsRun(), "kicks until the limit leave no time for more");
+        assertEquals(2, result.stoppedStarts().size());
+        for (StartResult start : result.stoppedStarts()) {
+            assertTrue(start.stopped() && start.kicksDone() > 0, start.toString());
+            OpenPath colony = QUICK.solve(PLANE, start.seed());
+            int[] tour = colony.tour();
+            double length = PathImprover.improve(PLANE, tour, (int) start.kicksDone(),
+                    start.seed());
+            assertEquals(colony.length(), start.colonyLength());
+            assertEquals(new OpenPath(tour, length, colony.nextSeed()), start.path());
+        }
+        assertTrue(result.stoppedStarts().contains(result.best()));
+        StartResult best = result.best();
+        assertEquals(best.path(), new MultiStart(QUICK, 1, 1).improving(best.kicksDone())
+                .solve(PLANE, best.seed()).best().path(), "the same call replays the best");
+    }
+
+    @Test
+    void anInterruptFromAnotherThreadStopsTheKicksAndReturnsTheBestWithTheStatusSet()
+            throws InterruptedException {
+        Thread caller = Thread.currentThread();
+        Thread interrupter = new Thread(() -> {
+            sleep(300);
+            caller.interrupt();
+        });
+        interrupter.start();
+
+        MultiStartResult result = new MultiStart(QUICK, 4, 4).improving(Long.MAX_VALUE)
+                .solve(PLANE, SEED);
+
+        assertTrue(Thread.interrupted());
+        interrupter.join();
+        assertEquals(4, result.startsRun());
+        assertEquals(4, result.stoppedStarts().size());
+        assertTrue(result.best().path().length() < result.best().colonyLength());
+    }
+
+    @Test
+    void theProgressListenerSeesColoniesKicksAndTheTimeLeftInOrderOneCallAtATime() {
+        AtomicInteger inside = new AtomicInteger();
+        List<MultiStartProgress> views = new ArrayList<>();
+        List<StartResult> ended = new ArrayList<>();
+        MultiStart watched = new MultiStart(QUICK, 3, 2).improving(Long.MAX_VALUE)
+                .withTimeLimit(Duration.ofMillis(2000)).withListener(ended::add)
+                .withProgressListener(view -> {
+                    assertEquals(1, inside.incrementAndGet(), "two listener calls at once");
+                    views.add(view);
+                    Thread.yield();
+                    inside.decrementAndGet();
+                });
+
+        MultiStartResult result = watched.solve(PLANE, SEED);
+
+        assertTrue(views.stream().anyMatch(v -> v.running().stream()
+                .anyMatch(StartProgress::inColony)), "a view of a colony");
+        MultiStartProgress periodic = views.stream()
+                .filter(v -> v.elapsed().compareTo(Duration.ofSeconds(1)) >= 0
+                        && v.startsEnded() == 0)
+                .findFirst().orElseThrow();
+        assertEquals(List.of(0, 1), periodic.running().stream().map(StartProgress::start).toList());
+        assertTrue(periodic.running().stream().allMatch(p -> !p.inColony() && p.kicksDone() > 0));
+        assertTrue(periodic.timeLeft().orElseThrow().compareTo(Duration.ofSeconds(1)) <= 0);
+        assertEquals(Long.MAX_VALUE, periodic.kicksPerStart());
+        for (int k = 1; k < views.size(); k++) {
+            MultiStartProgress before = views.get(k - 1);
+            MultiStartProgress after = views.get(k);
+            assertTrue(after.elapsed().compareTo(before.elapsed()) >= 0);
+            assertTrue(before.bestLength().isEmpty()
+                    || after.bestLength().getAsDouble() <= before.bestLength().getAsDouble());
+        }
+        MultiStartProgress last = views.get(views.size() - 1);
+        assertEquals(List.of(), last.running());
+        assertEquals(2, last.startsEnded());
+        assertEquals(result.best().path().length(), last.bestLength().getAsDouble());
+        assertEquals(2, ended.size());
+    }
+
+    @Test
+    void seedsCountModulo2To32() {
+        List<Long> seeds = new ArrayList<>();
+        MultiStart listened = new MultiStart(QUICK, 3, 2).withListener(r -> seeds.add(r.seed()));
+
+        MultiStartResult wrapped = listened.solve(DISTANCES, 0xFFFFFFFFL);
+
+        assertEquals(List.of(0L, 1L, 4294967295L), seeds.stream().sorted().toList());
+        assertEquals(4294967295L, wrapped.firstSeed());
+        assertEquals(wrapped, new MultiStart(QUICK, 3, 1).solve(DISTANCES, -1L));
     }
 
     @ParameterizedTest
@@ -219,6 +325,8 @@ class MultiStartTest {
                         () -> valid.withTimeLimit(null)),
                 bad("null listener", NullPointerException.class, "onFinish",
                         () -> valid.withListener(null)),
+                bad("null progress listener", NullPointerException.class, "onProgress",
+                        () -> valid.withProgressListener(null)),
                 bad("null distances", NullPointerException.class, "distances",
                         () -> valid.solve(null, SEED)),
                 bad("a matrix that is not square", IllegalArgumentException.class,
@@ -256,8 +364,12 @@ class MultiStartTest {
     }
 
     private static void sleepOneMillisecond() {
+        sleep(1);
+    }
+
+    private static void sleep(long millis) {
         try {
-            Thread.sleep(1);
+            Thread.sleep(millis);
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
         }

@@ -8,7 +8,9 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.time.Instant;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.Stream;
@@ -17,12 +19,19 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 /**
- * Loading in child JVMs whose java.library.path lacks the library, so that only the copy packaged
- * in kestro.jar can serve, with temporary folders that cannot take it.
+ * Loading in child JVMs: with temporary folders that cannot take the copy packaged in kestro.jar,
+ * and with a foreign library of the same file name (built without the entry) on
+ * java.library.path or ahead of the jar's copy on the class path.
  */
 class NativeLibraryLoaderTest {
     private static final String SOLVED = LoadProbe.SOLVED + new ColonyCall().outcome(ColonyCall.GOLDEN_SEED);
     private static final String ADVICE = "Set the system property kestro.native.dir to a writable folder";
+    private static final String FILE_NAME = System.mapLibraryName(NativeLibraryLoader.LIBRARY_NAME);
+    private static final Path FOREIGN = Path.of(System.getProperty("kestro.foreignLibraryDir"), FILE_NAME);
+    private static final String USE_PATH = "-Dkestro.native.useLibraryPath=true";
+    private static final String LACKS_ENTRY = ") does not fit this kestro version: it lacks the entry "
+            + "'double velmora.bioinfo.kestro.AntColonyJNI.findBestTour(double, double, double, double, "
+            + "int, int, double, double, double, double[], int[])'.\n";
 
     @TempDir Path scratch;
     private final List<Path> mounts = new ArrayList<>();
@@ -43,10 +52,9 @@ class NativeLibraryLoaderTest {
 
         Child child = loadInChildJvm("-Djava.io.tmpdir=" + missing);
 
-        assertNotLoaded(child, "for " + NativePlatform.current() + ". Tried:",
-                "  1. no velmora_bioinfo_kestro_AntColonyJNI in java.library.path: ",
-                "  2. the packaged copy extracted to java.io.tmpdir (" + missing + "): no such folder",
-                ADVICE);
+        assertNotLoaded(child, "for " + NativePlatform.current() + ". Tried:\n"
+                + "  1. the packaged copy extracted to java.io.tmpdir (" + missing + "): no such folder\n"
+                + ADVICE);
     }
 
     @Test
@@ -63,12 +71,36 @@ class NativeLibraryLoaderTest {
     }
 
     @Test
+    void loadingSweepsOnlyTheStaleCopiesOfEarlierLoads() throws Exception {
+        Path folder = Files.createDirectory(scratch.resolve("extracted"));
+        FileTime stale = FileTime.from(Instant.now().minus(NativeLibraryLoader.STALE_COPY_AGE)
+                .minusSeconds(60));
+        Path staleCopy = agedFile(folder.resolve("kestro-1-" + FILE_NAME), stale);
+        Path freshCopy = agedFile(folder.resolve("kestro-2-" + FILE_NAME), FileTime.from(Instant.now()));
+        Path otherFile = agedFile(folder.resolve("kestro-notes.txt"), stale);
+
+        Child child = loadInChildJvm("-Djava.io.tmpdir=" + folder);
+
+        assertEquals(new Child(0, SOLVED + "\n"), child);
+        try (Stream<Path> left = Files.list(folder)) {
+            assertEquals(List.of(freshCopy, otherFile), left.sorted().toList());
+        }
+        assertTrue(Files.notExists(staleCopy));
+    }
+
+    private static Path agedFile(Path file, FileTime modified) throws IOException {
+        Files.writeString(file, "left behind");
+        Files.setLastModifiedTime(file, modified);
+        return file;
+    }
+
+    @Test
     void unwritableTemporaryFolderIsReported() throws Exception {
         Path readOnly = unwritableFolder();
 
         Child child = loadInChildJvm("-Djava.io.tmpdir=" + readOnly);
 
-        assertNotLoaded(child, "  2. the packaged copy extracted to java.io.tmpdir (" + readOnly + "): ", ADVICE);
+        assertNotLoaded(child, "  1. the packaged copy extracted to java.io.tmpdir (" + readOnly + "): ", ADVICE);
         assertTrue(child.output.contains("): permission denied\n")
                 || child.output.contains("): Read-only file system\n"), child.output);
     }
@@ -76,7 +108,7 @@ class NativeLibraryLoaderTest {
     @Test
     void noexecTemporaryFolderReportsTheSystemsReasonAndTheFallbackServes() throws Exception {
         Path noexec = mountTmpfs("noexec", "noexec");
-        String reason = "  2. the packaged copy extracted to java.io.tmpdir (" + noexec + "): "
+        String reason = "  1. the packaged copy extracted to java.io.tmpdir (" + noexec + "): "
                 + "failed to map segment from shared object";
 
         assertNotLoaded(loadInChildJvm("-Djava.io.tmpdir=" + noexec), reason, ADVICE);
@@ -92,7 +124,7 @@ class NativeLibraryLoaderTest {
 
         Child child = loadInChildJvm("-Djava.io.tmpdir=" + missing, "-Dkestro.native.dir=" + missing);
 
-        assertNotLoaded(child, "  3. the packaged copy extracted to kestro.native.dir (" + missing + "): no such folder");
+        assertNotLoaded(child, "  2. the packaged copy extracted to kestro.native.dir (" + missing + "): no such folder");
         assertTrue(!child.output.contains(ADVICE), child.output);
     }
 
@@ -106,6 +138,64 @@ class NativeLibraryLoaderTest {
                 + " carries none for " + NativePlatform.of(osName, "sparc") + " (os.name \"" + osName
                 + "\", os.arch \"sparc\"); it carries " + NativePlatform.current() + ". Tried:\n"
                 + "  1. no velmora_bioinfo_kestro_AntColonyJNI in java.library.path: ");
+    }
+
+    @Test
+    void foreignLibraryOnTheLibraryPathIsPassedOverForThePackagedCopy() throws Exception {
+        Child child = loadInChildJvm("-Djava.library.path=" + FOREIGN.getParent());
+
+        assertEquals(new Child(0, SOLVED + "\n"), child);
+    }
+
+    @Test
+    void libraryPathServesWhenThePropertyAsks() throws Exception {
+        Child child = loadInChildJvm("-Djava.library.path=" + System.getProperty("java.library.path"), USE_PATH);
+
+        assertEquals(new Child(0, SOLVED + "\n"), child);
+    }
+
+    @Test
+    void foreignLibraryThatThePropertyAsksForIsNamedWithTheWayBackToThePackagedCopy() throws Exception {
+        Child child = loadInChildJvm("-Djava.library.path=" + FOREIGN.getParent(), USE_PATH);
+
+        assertNotLoaded(child, "The native library loaded from " + FOREIGN + " (found on java.library.path,"
+                + " as kestro.native.useLibraryPath asks" + LACKS_ENTRY + "Remove the system property"
+                + " kestro.native.useLibraryPath (or set it to false) to load the copy that the kestro jar carries.");
+    }
+
+    @Test
+    void foreignPackagedCopyIsNamedWithTheWayToTheLibraryPath() throws Exception {
+        Path shadow = scratch.resolve("shadow");
+        Path copy = shadow.resolve("velmora/bioinfo/kestro/native/" + NativePlatform.current() + "/" + FILE_NAME);
+        Files.createDirectories(copy.getParent());
+        Files.copy(FOREIGN, copy);
+
+        Child child = childJvm(shadow + ":", List.of());
+
+        assertNotLoaded(child, "The native library loaded from file:" + copy + " (the copy in the kestro jar"
+                + LACKS_ENTRY + "Set the system property kestro.native.useLibraryPath to true to load the one on"
+                + " java.library.path instead.");
+    }
+
+    @Test
+    void missingLibraryThatThePropertyAsksForIsReported() throws Exception {
+        Path empty = emptyLibraryPath();
+
+        Child child = loadInChildJvm(USE_PATH);
+
+        assertNotLoaded(child, "Cannot load the native library velmora_bioinfo_kestro_AntColonyJNI from java.library.path,"
+                + " as the system property kestro.native.useLibraryPath asks. Tried:\n"
+                + "  1. no velmora_bioinfo_kestro_AntColonyJNI in java.library.path: " + empty + "\n"
+                + "Remove the system property kestro.native.useLibraryPath");
+    }
+
+    @Test
+    void foreignLibraryOnAPlatformTheJarLacksIsNamed() throws Exception {
+        Child child = loadInChildJvm("-Djava.library.path=" + FOREIGN.getParent(), "-Dos.arch=sparc");
+
+        assertNotLoaded(child, "The native library loaded from " + FOREIGN + " (found on java.library.path"
+                + LACKS_ENTRY + "The kestro jar carries no copy for " + NativePlatform.of(System.getProperty("os.name"), "sparc")
+                + ": replace that file with the library of this kestro version.");
     }
 
     @Test
@@ -127,11 +217,16 @@ class NativeLibraryLoaderTest {
         }
     }
 
+    /** A child JVM with an empty java.library.path, unless a property names another. */
     private Child loadInChildJvm(String... properties) throws Exception {
+        return childJvm("", List.of(properties));
+    }
+
+    private Child childJvm(String classPathHead, List<String> properties) throws Exception {
         Path testClasses = Path.of(LoadProbe.class.getProtectionDomain().getCodeSource().getLocation().toURI());
         List<String> arguments = new ArrayList<>(List.of(javaCommand(), "-Djava.library.path=" + emptyLibraryPath()));
-        arguments.addAll(List.of(properties));
-        arguments.addAll(List.of("-cp", System.getProperty("kestro.jar") + ":" + testClasses,
+        arguments.addAll(properties);
+        arguments.addAll(List.of("-cp", classPathHead + System.getProperty("kestro.jar") + ":" + testClasses,
                 LoadProbe.class.getName()));
         return command(arguments.toArray(String[]::new));
     }

@@ -10,8 +10,8 @@ import org.junit.jupiter.api.Test;
 
 class PackagedLibraryTest {
     /**
-     * The library on java.library.path is bound to this class loader's AntColonyJNI, so a second
-     * loader over kestro.jar alone has to load the copy packaged in the jar.
+     * The JVM binds a library file to one class loader, so a second loader over kestro.jar alone
+     * needs a file of its own: the loader extracts a new copy for each.
      */
     @Test
     void kestroJarAloneRunsTheGoldenCase() throws Exception {

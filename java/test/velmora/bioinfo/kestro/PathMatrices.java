@@ -10,16 +10,16 @@ import java.util.SplittableRandom;
 final class PathMatrices {
     private PathMatrices() {}
 
-    /** The cost of the step from {@code from} to {@code to} in an n x n matrix. */
+    /** The cost of the step from {@code from} to {@code to}: row from, column to. */
     static double step(double[] distances, int n, int from, int to) {
-        return distances[to * n + from];
+        return distances[from * n + to];
     }
 
     static void setStep(double[] distances, int n, int from, int to, double cost) {
-        distances[to * n + from] = cost;
+        distances[from * n + to] = cost;
     }
 
-    /** The open path's length as the library measures it, its steps summed left to right. */
+    /** The open path's length, its steps summed left to right. */
     static double measure(double[] distances, int[] path) {
         int n = path.length;
         double sum = 0.0;

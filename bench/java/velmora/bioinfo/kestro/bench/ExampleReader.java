@@ -10,8 +10,7 @@ import java.util.List;
  * Reads the bundled examples into row-major matrices, for the benchmarks only: TSPLIB files
  * with EUC_2D coordinates or a FULL_MATRIX section, and plain matrices of n rows of n numbers
  * ('#' starts a comment line). Other TSPLIB forms are refused. A full matrix is read as the
- * command line reads it, row i, column j the step from node i to node j, so the library, which
- * charges a step from a to b with cell (b, a), gets its transpose.
+ * command line and the Java API read it, row i, column j the step from node i to node j.
  */
 final class ExampleReader {
     private ExampleReader() {}
@@ -29,20 +28,9 @@ final class ExampleReader {
         }
         if (lines.stream().anyMatch(line -> line.startsWith("EDGE_WEIGHT_SECTION"))) {
             requireHeader(lines, "EDGE_WEIGHT_FORMAT", "FULL_MATRIX", file);
-            return transposed(toArray(numbersAfter(lines, "EDGE_WEIGHT_SECTION")));
+            return toArray(numbersAfter(lines, "EDGE_WEIGHT_SECTION"));
         }
-        return transposed(toArray(numbersAfter(lines, null)));
-    }
-
-    private static double[] transposed(double[] matrix) {
-        int n = (int) Math.round(Math.sqrt(matrix.length));
-        double[] result = new double[matrix.length];
-        for (int i = 0; i < n; i++) {
-            for (int j = 0; j < n; j++) {
-                result[j * n + i] = matrix[i * n + j];
-            }
-        }
-        return result;
+        return toArray(numbersAfter(lines, null));
     }
 
     /** TSPLIB's EUC_2D: the Euclidean distance rounded to the nearest integer. */

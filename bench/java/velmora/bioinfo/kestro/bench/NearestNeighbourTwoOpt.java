@@ -7,8 +7,8 @@ import java.util.concurrent.ForkJoinPool;
 /**
  * The benchmark's reference: nearest neighbour from a start node, then plain 2-opt for open
  * paths (every segment reversal, prefixes and suffixes included, first improvement, until none
- * improves), the best over the given start nodes. Costs follow the library: a step from a to b
- * costs {@code distances[b * n + a]}; on an asymmetric matrix a reversal's gain includes the
+ * improves), the best over the given start nodes. Costs follow the Java API: a step from a to b
+ * costs {@code distances[a * n + b]}; on an asymmetric matrix a reversal's gain includes the
  * reversed segment, so the gain is always exact.
  */
 final class NearestNeighbourTwoOpt {
@@ -116,7 +116,7 @@ final class NearestNeighbourTwoOpt {
     }
 
     private double cost(int from, int to) {
-        return distances[to * n + from];
+        return distances[from * n + to];
     }
 
     private boolean isSymmetric() {

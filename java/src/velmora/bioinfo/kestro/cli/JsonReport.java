@@ -1,10 +1,13 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.util.stream.Collectors;
+
 /**
  * Machine-readable output: one JSON object, written as the calls finish. The instance and the
  * settings come first, then the "runs" array, one call a line as soon as it ends, and last the
  * number of calls finished, whether the command was interrupted, the call it cut short (null
- * when none) and the best call.
+ * when none had a path) and the best path of all: a copy of the run or of the unfinished call
+ * that holds it, null when none does.
  */
 final class JsonReport implements Report {
     private final CheckedOutput out;
@@ -45,7 +48,8 @@ final class JsonReport implements Report {
         json.append(", \"repeat\": ").append(options.repeat);
         json.append(", \"starts\": ").append(options.starts);
         json.append(", \"improve\": ").append(options.improve);
-        json.append(", \"kicks\": ").append(options.kicks);
+        long kicks = options.kicksPerStart();
+        json.append(", \"kicks\": ").append(kicks == Long.MAX_VALUE ? "null" : kicks);
         json.append(", \"timeLimit\": ")
             .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");
@@ -62,28 +66,21 @@ final class JsonReport implements Report {
     }
 
     @Override
-    public void end(RunResult best, int runsFinished, Interruption interruption) {
+    public void end(RunResult best, int runsFinished, RunResult unfinished, boolean interrupted) {
         String gap = options.bound && best != null && lowerBound > 0
             ? ",\n  \"gapPercent\": " + number(100 * (best.length() - lowerBound) / lowerBound)
             : "";
         out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
-                  + (interruption != null) + ",\n  \"unfinished\": " + unfinished(interruption)
-                  + ",\n  \"best\": " + (best == null ? "null" : run(best)) + gap + "\n}\n");
-    }
-
-    /** The call an interruption cut short, with its best finished start as a call of its own. */
-    private String unfinished(Interruption interruption) {
-        if (interruption == null || interruption.bestStart() == null) {
-            return "null";
-        }
-        RunResult start = interruption.bestStart();
-        return "{\"startsFinished\": " + interruption.startsFinished() + ", \"bestStart\": "
-            + run(start) + "}";
+                  + interrupted + ",\n  \"unfinished\": "
+                  + (unfinished == null ? "null" : run(unfinished)) + ",\n  \"best\": "
+                  + (best == null ? "null" : run(best)) + gap + "\n}\n");
     }
 
     /**
-     * One call as a JSON object; when improving starts recombine their paths, with the best
-     * start's own length beside the length of the path found.
+     * A call and its best start. A finished call counts the starts that ran, one cut short
+     * those that had ended; the seed and the kicks of its best start replay that start alone.
+     * When improving starts recombine their paths, the best start's own length stands beside
+     * the length of the path found.
      */
     private String run(RunResult result) {
         boolean recombines = options.improve && options.starts > 1;
@@ -91,12 +88,19 @@ final class JsonReport implements Report {
         for (int node : result.tour()) {
             tour.append(tour.length() == 0 ? "" : ", ").append(node);
         }
+        String stopped = result.stopped().stream()
+            .map(start -> "{\"seed\": " + start.seed() + ", \"kicks\": " + start.kicksDone() + "}")
+            .collect(Collectors.joining(", "));
+        String nextSeed = result.nextSeed() == RunResult.UNKNOWN_SEED ? "null"
+                        : Long.toString(result.nextSeed());
         return "{\"run\": " + result.run() + ", \"seed\": " + result.seed()
-            + ", \"startsRun\": " + result.startsRun() + ", \"bestSeed\": " + result.bestSeed()
+            + (result.finished() ? ", \"startsRun\": " : ", \"startsEnded\": ")
+            + result.startsRun() + ", \"stopped\": [" + stopped + "], \"bestSeed\": "
+            + result.bestSeed() + ", \"bestKicks\": " + result.best().kicksDone()
             + ", \"colonyLength\": " + number(result.colonyLength())
             + ", \"length\": " + number(result.length())
             + (recombines ? ", \"bestStartLength\": " + number(result.startLength()) : "")
-            + ", \"nextSeed\": " + result.nextSeed()
+            + ", \"nextSeed\": " + nextSeed
             + ", \"tour\": [" + tour + "]}";
     }
 

@@ -7,12 +7,14 @@ import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
+import java.util.concurrent.atomic.AtomicReference;
 import velmora.bioinfo.kestro.PathImprover;
 
 /**
  * The jar's command: reads an instance, solves it through the native library and prints the
  * path. User mistakes end with one message and status 2, before any solving; a missing library
- * or a failed write, 1; an interruption (Ctrl-C) prints the best path so far and ends with 130.
+ * or a failed write, 1; an interruption (Ctrl-C, or SIGTERM) stops the run, prints the best path
+ * so far and ends with 130 (143).
  */
 public final class Main {
     static final int OK = 0;
@@ -31,6 +33,7 @@ public final class Main {
     }
 
     public static int run(String[] args, CommandIo io) {
+        long commandStart = System.nanoTime();
         PrintStream err = io.err();
         CheckedOutput out = new CheckedOutput(io.out());
         Options options;
@@ -53,30 +56,60 @@ public final class Main {
             return USER_ERROR;
         }
         options.warnings().forEach(warning -> err.println("kestro: warning: " + warning));
+        AtomicReference<Runnable> onInterrupt = new AtomicReference<>(() -> err.println(
+            "kestro: interrupted while reading the instance: no path exists yet"));
+        io.onInterrupt().accept(() -> onInterrupt.get().run());
+        try {
+            return readAndSolve(options, io, out, svg, tour, commandStart, onInterrupt);
+        } finally {
+            onInterrupt.set(() -> { }); // the command has ended: its exit is no interruption
+        }
+    }
+
+    /** Reads the instance and solves it, pointing {@code onInterrupt} at what is running. */
+    private static int readAndSolve(Options options, CommandIo io, CheckedOutput out,
+                                    OutputFile svg, OutputFile tour, long commandStart,
+                                    AtomicReference<Runnable> onInterrupt) {
+        PrintStream err = io.err();
         Instance instance = read(options, io);
         if (instance == null) {
             return USER_ERROR;
         }
+        OutputFile drawing = svg;
         if (svg != null && !instance.hasCoordinates()) {
             err.println("kestro: warning: " + svg.describe(
                 ": not drawn, the file gives no node coordinates"));
-            svg = null;
+            drawing = null;
         }
         double lowerBound = Double.NaN;
         if (options.bound) {
+            onInterrupt.set(() -> err.println(
+                "kestro: interrupted while computing the lower bound: no path exists yet"));
             try {
                 lowerBound = PathImprover.lowerBound(instance.distances());
             } catch (OutOfMemoryError e) {
-                outOfMemory(instance, e, err);
+                err.println("kestro: " + outOfMemory(instance, e));
                 return USER_ERROR;
             }
         }
         Report report = options.json
                       ? new JsonReport(out, options.inputFile, instance, options, lowerBound)
                       : new TextReport(out, instance, options, lowerBound);
-        RunLog log = new RunLog(report, out, err, instance, svg, tour);
-        io.onInterrupt().accept(() -> log.finish(true));
-        return solve(instance, options, log, new Progress(err, options, io.errIsTerminal()), err);
+        Progress progress = new Progress(err, options, io.errIsTerminal(), commandStart);
+        RunLog log = new RunLog(report, out, err, instance, drawing, tour, progress);
+        onInterrupt.set(() -> log.finish(true));
+        SolverChain chain;
+        try {
+            chain = new SolverChain(instance, options, log, progress, commandStart, err);
+        } catch (OutOfMemoryError tooLarge) {
+            err.println("kestro: " + tooLarge.getMessage() + "; not even --threads 1 fits");
+            return USER_ERROR;
+        }
+        onInterrupt.set(() -> {
+            chain.stop();
+            log.finishInterrupted();
+        });
+        return solve(instance, chain, log, err);
     }
 
     /** The instance of FILE or standard input, or null once the reason it cannot be is printed. */
@@ -96,10 +129,9 @@ public final class Main {
         return null;
     }
 
-    private static int solve(Instance instance, Options options, RunLog log, Progress progress,
-                             PrintStream err) {
+    private static int solve(Instance instance, SolverChain chain, RunLog log, PrintStream err) {
         try {
-            SolverChain.run(instance, options, log, progress);
+            chain.run();
         } catch (LibraryRefusal e) {
             log.abandon();
             err.println("kestro: " + e.getMessage());
@@ -110,18 +142,27 @@ public final class Main {
             return FAILURE;
         } catch (OutOfMemoryError e) {
             log.abandon();
-            outOfMemory(instance, e, err);
+            err.println("kestro: " + outOfMemory(instance, e));
             return USER_ERROR;
         }
         return log.finish(false);
     }
 
-    private static void outOfMemory(Instance instance, OutOfMemoryError e, PrintStream err) {
-        long heap = Runtime.getRuntime().maxMemory();
-        err.println("kestro: out of memory solving " + instance.nodeCount() + " nodes with a "
-                    + "heap of " + MatrixCells.inUnits(heap) + " (" + e.getMessage()
-                    + "); give java more memory, e.g. java -Xmx"
-                    + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar");
+    /**
+     * The line for memory that ran out: the heap only when the JVM says so, and then with an
+     * -Xmx that would help; otherwise native memory, which a larger heap only takes from.
+     */
+    private static String outOfMemory(Instance instance, OutOfMemoryError e) {
+        String message = String.valueOf(e.getMessage());
+        if (message.startsWith("Java heap space") || message.startsWith("GC overhead")
+            || message.startsWith("Requested array size")) {
+            long heap = Runtime.getRuntime().maxMemory();
+            return "out of memory solving " + instance.nodeCount() + " nodes with a heap of "
+                + MatrixCells.inUnits(heap) + " (" + message + "); give java more memory, e.g."
+                + " java -Xmx" + MatrixCells.heapOption(2 * heap) + " -jar kestro.jar";
+        }
+        return "not enough native memory solving " + instance.nodeCount() + " nodes (" + message
+            + "); run fewer colonies at once (--threads) or free memory";
     }
 
     /** Why the output files cannot be written, checked before anything is read or solved. */

@@ -99,15 +99,6 @@ final class MatrixCells {
         forEachPair(n, (i, j) -> matrix[i * n + j] = matrix[j * n + i]);
     }
 
-    /** Swaps every cell (i, j) with (j, i), without a second matrix. */
-    static void transpose(double[] matrix, int n) {
-        forEachPair(n, (i, j) -> {
-            double upper = matrix[i * n + j];
-            matrix[i * n + j] = matrix[j * n + i];
-            matrix[j * n + i] = upper;
-        });
-    }
-
     interface PairAction {
         void apply(int i, int j);
     }

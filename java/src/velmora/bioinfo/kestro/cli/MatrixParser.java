@@ -5,7 +5,7 @@ import java.util.Arrays;
 
 /**
  * Reads a plain matrix file: n rows of n numbers separated by white space or commas, where row
- * i, column j is the cost of the step from node i to node j; the library gets it transposed.
+ * i, column j is the cost of the step from node i to node j.
  * The first row sets n. Blank lines and lines starting with '#' are skipped.
  */
 final class MatrixParser {
@@ -45,9 +45,7 @@ final class MatrixParser {
             throw new ParseException(tokens.line(),
                 "matrix ends after " + rows + " of " + n + " rows" + AS_MANY_AS_COLUMNS);
         }
-        double[] matrix = cells.cells();
-        MatrixCells.transpose(matrix, n);
-        return new Instance(name, n, matrix, null, null);
+        return new Instance(name, n, cells.cells(), null, null);
     }
 
     /** Skips blank and comment lines; false at the end of the file. */

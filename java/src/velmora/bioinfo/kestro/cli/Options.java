@@ -30,31 +30,38 @@ final class Options {
           --initialPheromone X   trail on every edge at the start, above 0 [1e-8]
           --randomMoveRate X     chance that an ant moves uniformly at random, in [0, 1] [0.005]
           --eliteWeight X        weight of the extra trail on the best path [2]
-          --seed N               seed of the first call [5489]
+          --seed N               seed of the first call; only its low 32 bits count, shown
+                                 as 0 ... 4294967295 [5489]
           --repeat K             K successive calls, each seeded by the one before [1]
-          --starts K             K colonies per call, from the seeds S, S + 1, ... S + K - 1,
-                                 S the call's seed; the shortest path is kept [1]
+          --starts K             K colonies per call, from the seeds S, S + 1, ... S + K - 1
+                                 (modulo 2^32), S the call's seed; the shortest path is kept [1]
           --threads T            threads the starts run on [the available processors]
-          --time-limit SECONDS   no new call or start begins after this time [none]
+          --time-limit SECONDS   end with the best path so far this long after the command
+                                 started: running starts stop their kicks, no new call or
+                                 start begins. A colony cannot be stopped: if the first one
+                                 has not returned by then, the answer waits for it [none]
           --improve              shorten each start's path by local search (Lin-Kernighan);
                                  with several starts, then recombine their paths
           --kicks N              N random kicks, each followed by local search, seeded by the
-                                 start's seed; implies --improve [0]
+                                 start's seed; implies --improve [0; with --time-limit and
+                                 --improve, kicks until the time is up]
           --bound                print a lower bound on every path's length (Held-Karp), and
                                  how far above it the path found is
-          --progress             a line on standard error per finished start or call, also
-                                 when standard error is not a terminal
+          --progress             report progress on standard error about once a second,
+                                 also when standard error is not a terminal
           --json                 print the result as JSON
           --svg FILE             draw the best path over the node coordinates into FILE
           --tour FILE            write the best path into FILE as a TSPLIB TOUR file
           --version              print the version
           --help                 print this help
         Values may also be written --name=value; -- ends the options. A setting outside the
-        range shown runs as the library defines it, with a warning.
+        range shown runs as the library defines it, with a warning. The output names the seed
+        and kick count that replay the best path alone ("replay: ...").
 
-        Ctrl-C prints the best path found so far and ends with status 130. Otherwise the
-        status is 0 when done, 2 for a bad file, option, setting or output file name, and 1
-        when the native library cannot load or the output cannot be written.
+        Ctrl-C (or SIGTERM) prints the best path found so far, also the one a running start
+        holds, and ends with status 130 (143). Otherwise the status is 0 when done, 2 for a
+        bad file, option, setting or output file name, or too little memory, and 1 when the
+        native library cannot load or the output cannot be written.
         """;
 
     double alpha = 1.0;
@@ -73,7 +80,8 @@ final class Options {
     /** Seconds, or null for no limit. */
     Double timeLimit;
     boolean improve;
-    int kicks;
+    /** The kicks of --kicks, or null when it is not given. */
+    Long kicks;
     boolean bound;
     boolean progress;
     boolean json;
@@ -132,12 +140,56 @@ final class Options {
         return STANDARD_INPUT.equals(inputFile);
     }
 
+    /**
+     * The kicks of each start: those of --kicks, else until the time limit when improving
+     * under one (Long.MAX_VALUE), else none.
+     */
+    long kicksPerStart() {
+        if (kicks != null) {
+            return kicks;
+        }
+        return improve && timeLimit != null ? Long.MAX_VALUE : 0;
+    }
+
+    /**
+     * The options that replay one start alone: every colony setting that differs from its
+     * default, the start's seed and, when improving, its kicks.
+     */
+    String replay(long seed, long kicksDone) {
+        StringBuilder line = new StringBuilder();
+        Options defaults = new Options();
+        appendIfChanged(line, "--alpha", alpha, defaults.alpha);
+        appendIfChanged(line, "--beta", beta, defaults.beta);
+        appendIfChanged(line, "--trailPersistence", trailPersistence, defaults.trailPersistence);
+        appendIfChanged(line, "--depositConstant", depositConstant, defaults.depositConstant);
+        appendIfChanged(line, "--iterationCount", iterationCount, defaults.iterationCount);
+        appendIfChanged(line, "--antCount", antCount, defaults.antCount);
+        appendIfChanged(line, "--initialPheromone", initialPheromone, defaults.initialPheromone);
+        appendIfChanged(line, "--randomMoveRate", randomMoveRate, defaults.randomMoveRate);
+        appendIfChanged(line, "--eliteWeight", eliteWeight, defaults.eliteWeight);
+        line.append("--seed ").append(seed);
+        if (improve) {
+            line.append(kicksDone == 0 ? " --improve" : " --kicks " + kicksDone);
+        }
+        return line.toString();
+    }
+
+    private static void appendIfChanged(StringBuilder line, String name, double value,
+                                        double defaultValue) {
+        if (Double.compare(value, defaultValue) != 0) {
+            line.append(name).append(' ').append(Numbers.format(value)).append(' ');
+        }
+    }
+
     private double truncatedAlpha() {
         return alpha < 0 ? Math.ceil(alpha) : Math.floor(alpha);
     }
 
-    private boolean setFlag(String arg) {
-        switch (arg) {
+    /** Sets the flag named by {@code arg}; false when it names none. */
+    private boolean setFlag(String arg) throws UsageException {
+        int equals = arg.indexOf('=');
+        String name = equals < 0 ? arg : arg.substring(0, equals);
+        switch (name) {
         case "--help", "-h" -> help = true;
         case "--version" -> version = true;
         case "--json" -> json = true;
@@ -147,6 +199,10 @@ final class Options {
         default -> {
             return false;
         }
+        }
+        if (equals >= 0) {
+            throw new UsageException(name + " takes no value, not '" + arg.substring(equals + 1)
+                                     + "'");
         }
         return true;
     }
@@ -200,13 +256,13 @@ final class Options {
         case "--initialPheromone" -> initialPheromone = real(name, value);
         case "--randomMoveRate" -> randomMoveRate = real(name, value);
         case "--eliteWeight" -> eliteWeight = real(name, value);
-        case "--seed" -> seed = whole(name, value, Long.MIN_VALUE, Long.MAX_VALUE);
+        case "--seed" -> seed = whole(name, value, Long.MIN_VALUE, Long.MAX_VALUE) & 0xFFFFFFFFL;
         case "--repeat" -> repeat = (int) whole(name, value, 1, Integer.MAX_VALUE);
         case "--starts" -> starts = (int) whole(name, value, 1, Integer.MAX_VALUE);
         case "--threads" -> threads = (int) whole(name, value, 1, Integer.MAX_VALUE);
         case "--time-limit" -> timeLimit = seconds(name, value);
         case "--kicks" -> {
-            kicks = (int) whole(name, value, 0, Integer.MAX_VALUE);
+            kicks = whole(name, value, 0, Long.MAX_VALUE);
             improve = true;
         }
         case "--svg" -> svgFile = text(name, value);

@@ -7,8 +7,9 @@ interface Report {
     void runFinished(RunResult result);
 
     /**
-     * {@code best} is null when no call finished before an interruption; {@code interruption}
-     * is null when the command was not interrupted.
+     * {@code best} is the shortest path of every finished call and of {@code unfinished}, or
+     * null when none has a path; {@code unfinished} is the call an interruption cut short, null
+     * when there is none or none of its starts had ended.
      */
-    void end(RunResult best, int runsFinished, Interruption interruption);
+    void end(RunResult best, int runsFinished, RunResult unfinished, boolean interrupted);
 }

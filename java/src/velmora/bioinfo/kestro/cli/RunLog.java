@@ -2,38 +2,66 @@ package velmora.bioinfo.kestro.cli;
 
 import java.io.IOException;
 import java.io.PrintStream;
+import velmora.bioinfo.kestro.MultiStartProgress;
 import velmora.bioinfo.kestro.StartResult;
 
 /**
  * The results of one command as they come: each finished call goes to the report at once and
  * only the best is kept, so a chain of any length runs in constant memory. Finishing, at the end
  * or on an interruption, prints the best and writes the --svg and --tour files; it happens once,
- * whichever thread gets there first. The finished starts of the call in progress are kept too,
- * so that an interruption during a long multi-start still shows the best path found.
+ * whichever thread gets there first. The ended starts of the call in progress are kept too, so
+ * that an interruption during a long multi-start still shows the best path found, also that of
+ * a start whose kicks it stopped.
  */
 final class RunLog {
+    /** How long an interruption waits for the starts being improved to hand in their paths. */
+    private static final long HAND_IN_NANOS = 5_000_000_000L;
+    private static final long NANOS_PER_MILLI = 1_000_000L;
+
     private final Report report;
     private final CheckedOutput out;
     private final PrintStream err;
     private final Instance instance;
     private final OutputFile svg;
     private final OutputFile tour;
+    private final Progress progress;
     private boolean begun;
     private boolean closed;
     private int runsFinished;
     private RunResult best;
-    private int unfinishedStarts;
-    private RunResult unfinishedBest;
+    private CallInProgress current;
 
     /** {@code svg} and {@code tour} may be null: that file is not written. */
     RunLog(Report report, CheckedOutput out, PrintStream err, Instance instance, OutputFile svg,
-           OutputFile tour) {
+           OutputFile tour, Progress progress) {
         this.report = report;
         this.out = out;
         this.err = err;
         this.instance = instance;
         this.svg = svg;
         this.tour = tour;
+        this.progress = progress;
+    }
+
+    /** A call of the chain begins; its starts are collected until it is recorded. */
+    synchronized void callBegins(int run, long seed) {
+        current = new CallInProgress(run, seed);
+    }
+
+    /** A start of the call in progress has ended, finished or stopped. */
+    synchronized void startEnded(StartResult start) {
+        if (current != null) {
+            current.startEnded(start);
+            notifyAll();
+        }
+    }
+
+    /** Where the call in progress stands. */
+    synchronized void progress(MultiStartProgress view) {
+        if (current != null) {
+            current.progress(view);
+            notifyAll();
+        }
     }
 
     /** Reports one finished call; false when no further call is wanted (closed, or output lost). */
@@ -46,37 +74,50 @@ final class RunLog {
         if (best == null || result.length() < best.length()) {
             best = result;
         }
-        unfinishedStarts = 0;
-        unfinishedBest = null;
+        current = null;
+        progress.clear();
         report.runFinished(result);
         return out.flush();
     }
 
-    /** A start of the call in progress has finished; ties go to the lower seed, the lower start. */
-    synchronized void startFinished(int run, StartResult start) {
-        if (closed) {
-            return;
+    /**
+     * Finishes after an interruption, once the starts being improved have handed in their
+     * paths (the run was told to stop, so they do within a kick), or after a few seconds at
+     * most. Colonies are not waited for: they cannot be stopped, and their paths do not exist
+     * yet.
+     */
+    synchronized int finishInterrupted() {
+        long giveUp = System.nanoTime() + HAND_IN_NANOS;
+        while (!closed && current != null && current.hasImprovingStart()) {
+            long left = giveUp - System.nanoTime();
+            if (left <= 0) {
+                break;
+            }
+            try {
+                wait(Math.max(1, left / NANOS_PER_MILLI));
+            } catch (InterruptedException e) {
+                break;
+            }
         }
-        unfinishedStarts++;
-        RunResult alone = new RunResult(run, start.seed(), 1, start.seed(), start.path().tour(),
-            start.colonyLength(), start.path().length(), start.path().nextSeed(),
-            start.path().length());
-        if (unfinishedBest == null || alone.length() < unfinishedBest.length()
-            || alone.length() == unfinishedBest.length() && alone.seed() < unfinishedBest.seed()) {
-            unfinishedBest = alone;
-        }
+        return finish(true);
     }
 
     /**
-     * Ends the report with the best call and writes the files; returns the command's status, or
+     * Ends the report with the best path and writes the files; returns the command's status, or
      * {@link Main#OK} without doing anything when already finished.
      */
     synchronized int finish(boolean interrupted) {
         if (closed) {
             return Main.OK;
         }
-        endReport(interrupted ? new Interruption(unfinishedStarts, unfinishedBest) : null);
-        RunResult drawn = interrupted ? shorter(best, unfinishedBest) : best;
+        RunResult unfinished = interrupted && current != null ? current.result() : null;
+        RunResult drawn = shorter(best, unfinished);
+        progress.clear();
+        if (drawn == null && interrupted) {
+            err.println("kestro: interrupted before the first colony returned: no path exists"
+                        + " yet");
+        }
+        endReport(drawn, unfinished, interrupted);
         int status = out.flushedStatus(err);
         if (drawn != null && svg != null) {
             status = Math.max(status, writeFile(svg, SvgPlot.render(instance, drawn)));
@@ -90,15 +131,15 @@ final class RunLog {
     /** Ends a report that the library cut short, so that what was printed stays well formed. */
     synchronized void abandon() {
         if (!closed && begun) {
-            endReport(null);
+            endReport(best, null, false);
             out.flush();
         }
         closed = true;
     }
 
-    private void endReport(Interruption interruption) {
+    private void endReport(RunResult shortest, RunResult unfinished, boolean interrupted) {
         beginOnce();
-        report.end(best, runsFinished, interruption);
+        report.end(shortest, runsFinished, unfinished, interrupted);
         closed = true;
     }
 

@@ -1,14 +1,20 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.util.stream.Collectors;
+import velmora.bioinfo.kestro.StartResult;
+
 /**
- * Human-readable output. A single call prints its path, length and next seed; with --repeat each
- * call prints a line and its path as it finishes, and the best follows at the end.
+ * Human-readable output. A single call prints its path, length and next seed, and what replays
+ * it; with --repeat each call prints a line and its path as it finishes, and the best follows
+ * at the end. The header waits for the first path, so that an interruption before it prints
+ * nothing here.
  */
 final class TextReport implements Report {
     private final CheckedOutput out;
     private final Instance instance;
     private final Options options;
     private final double lowerBound;
+    private boolean headerPrinted;
 
     /** {@code lowerBound} is printed with the best path when --bound asks for it. */
     TextReport(CheckedOutput out, Instance instance, Options options, double lowerBound) {
@@ -20,54 +26,59 @@ final class TextReport implements Report {
 
     @Override
     public void begin() {
-        out.println(Printable.of(instance.name()) + ": " + instance.nodeCount()
-                    + " nodes, printed as 0-based indices (node 1 of the file is 0)");
     }
 
     @Override
     public void runFinished(RunResult result) {
         if (options.repeat > 1) {
+            printHeaderOnce();
             out.println(runLine(result));
             out.println(tourLine(result));
         }
     }
 
     @Override
-    public void end(RunResult best, int runsFinished, Interruption interruption) {
-        String finished = runsFinished + " of " + options.repeat
-            + (options.repeat == 1 ? " run" : " runs") + " finished";
-        if (interruption != null) {
-            out.println("interrupted: " + finished);
-            printUnfinished(interruption);
-        } else if (runsFinished < options.repeat) {
-            out.println("time limit reached: " + finished);
-        }
+    public void end(RunResult best, int runsFinished, RunResult unfinished, boolean interrupted) {
         if (best == null) {
             return;
         }
+        printHeaderOnce();
         if (options.repeat == 1) {
-            printSingle(best);
-        } else {
-            out.println("best: run " + best.run() + ", length " + Numbers.format(best.length()));
-            out.println(tourLine(best));
-            printBound(best);
-        }
-    }
-
-    private void printUnfinished(Interruption interruption) {
-        RunResult start = interruption.bestStart();
-        if (start == null) {
+            if (interrupted) {
+                out.println("interrupted: the best path so far");
+            }
+            printSingle(best, interrupted);
             return;
         }
-        String lengths = options.improve
-            ? "colony length " + Numbers.format(start.colonyLength()) + ", length " : "length ";
-        out.println("unfinished run " + start.run() + ": " + interruption.startsFinished()
-                    + " of " + options.starts + " starts finished, best seed " + start.seed()
-                    + ", " + lengths + Numbers.format(start.length()));
-        out.println(tourLine(start));
+        String finished = runsFinished + " of " + options.repeat + " runs finished";
+        if (interrupted) {
+            out.println("interrupted: " + finished);
+        } else if (runsFinished < options.repeat) {
+            out.println("time limit reached: " + finished);
+        }
+        if (unfinished != null) {
+            out.println("unfinished run " + unfinished.run() + ": " + unfinished.startsRun()
+                        + " of " + options.starts + " starts had ended, best seed "
+                        + unfinished.bestSeed() + lengths(unfinished) + kicks(unfinished));
+            out.println(tourLine(unfinished));
+        }
+        out.println("best: run " + best.run() + (best.finished() ? "" : " (unfinished)")
+                    + ", length " + Numbers.format(best.length()));
+        out.println(tourLine(best));
+        printBound(best);
     }
 
-    private void printSingle(RunResult result) {
+    private void printHeaderOnce() {
+        if (!headerPrinted) {
+            headerPrinted = true;
+            out.println(Printable.of(instance.name()) + ": " + instance.nodeCount()
+                        + " nodes, printed as 0-based indices (node 1 of the file is 0)");
+        }
+    }
+
+    private void printSingle(RunResult result, boolean interrupted) {
+        String cause = interrupted ? "the interruption" : "the time limit";
+        StartResult best = result.best();
         out.println(tourLine(result));
         out.println("length: " + Numbers.format(result.length()));
         printBound(result);
@@ -75,9 +86,36 @@ final class TextReport implements Report {
             out.println("colony length: " + Numbers.format(result.colonyLength()));
         }
         if (options.starts > 1) {
-            out.println("starts: " + startsRun(result) + ", " + seeds(result));
+            out.println("starts: " + startsLine(result, cause));
         }
-        out.println("next seed: " + result.nextSeed());
+        if (options.kicksPerStart() > 0) {
+            out.println("kicks: " + best.kicksDone() + kicksTarget()
+                        + (best.stopped() ? ", stopped by " + cause : ""));
+        }
+        if (options.starts > 1 && !result.stopped().isEmpty()) {
+            out.println("stopped by " + cause + ": " + result.stopped().stream()
+                .map(start -> "seed " + start.seed() + " after " + start.kicksDone() + " kicks")
+                .collect(Collectors.joining(", ")));
+        }
+        if (options.starts > 1 || best.stopped()) {
+            out.println("replay: " + options.replay(best.seed(), best.kicksDone()));
+        }
+        if (result.nextSeed() != RunResult.UNKNOWN_SEED) {
+            out.println("next seed: " + result.nextSeed());
+        }
+    }
+
+    private String startsLine(RunResult result, String cause) {
+        if (!result.finished()) {
+            return result.startsRun() + " of " + options.starts + " starts had ended at "
+                + cause + ", best seed " + result.bestSeed();
+        }
+        return startsRun(result) + ", " + seeds(result);
+    }
+
+    private String kicksTarget() {
+        long target = options.kicksPerStart();
+        return target == Long.MAX_VALUE ? "" : " of " + target;
     }
 
     /** The lower bound, and at most how far above an optimal path the result lies. */
@@ -99,11 +137,22 @@ final class TextReport implements Report {
         } else {
             line += "seed " + result.seed();
         }
-        if (options.improve) {
-            line += ", colony length " + Numbers.format(result.colonyLength());
+        return line + lengths(result) + kicks(result) + ", next seed " + result.nextSeed();
+    }
+
+    private String lengths(RunResult result) {
+        String colony = options.improve
+            ? ", colony length " + Numbers.format(result.colonyLength()) : "";
+        return colony + ", length " + Numbers.format(result.length());
+    }
+
+    /** The best start's kicks, which --seed with its seed and --kicks with these replay. */
+    private String kicks(RunResult result) {
+        if (options.kicksPerStart() == 0) {
+            return "";
         }
-        return line + ", length " + Numbers.format(result.length()) + ", next seed "
-            + result.nextSeed();
+        return ", kicks " + result.best().kicksDone()
+            + (result.best().stopped() ? " (stopped)" : "");
     }
 
     private String startsRun(RunResult result) {
@@ -116,9 +165,10 @@ final class TextReport implements Report {
      * that start's own length when the starts' paths recombined into a shorter one.
      */
     private static String seeds(RunResult result) {
+        String wrap = result.lastSeed() < result.seed() ? " (modulo 2^32)" : "";
         String recombined = result.startLength() > result.length()
             ? " (alone: length " + Numbers.format(result.startLength()) + ")" : "";
-        return "seeds " + result.seed() + " to " + result.lastSeed() + ", best seed "
+        return "seeds " + result.seed() + " to " + result.lastSeed() + wrap + ", best seed "
             + result.bestSeed() + recombined;
     }
 

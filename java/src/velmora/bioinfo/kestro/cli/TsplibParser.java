@@ -9,8 +9,8 @@ import java.util.Set;
 
 /**
  * Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}, word by word. A full
- * matrix is read row = from, column = to, as TSPLIB writes it, and handed to the library
- * transposed; triangles and coordinates give symmetric matrices.
+ * matrix is kept as TSPLIB writes it, row = from, column = to; triangles and coordinates give
+ * symmetric matrices.
  */
 final class TsplibParser {
     private static final Set<String> KEYWORDS = Set.of("NAME", "TYPE", "COMMENT", "DIMENSION",
@@ -276,7 +276,7 @@ final class TsplibParser {
         }
         double[] matrix = cells.cells();
         switch (weightFormat) {
-        case FULL_MATRIX -> MatrixCells.transpose(matrix, n);
+        case FULL_MATRIX -> { } // as the file writes it: row = from, column = to
         case UPPER_ROW, UPPER_DIAG_ROW -> MatrixCells.mirrorUpperTriangle(matrix, n);
         case LOWER_ROW, LOWER_DIAG_ROW -> MatrixCells.mirrorLowerTriangle(matrix, n);
         case FUNCTION -> throw new IllegalStateException("no weights");

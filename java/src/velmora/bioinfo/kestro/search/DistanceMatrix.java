@@ -2,8 +2,8 @@ package velmora.bioinfo.kestro.search;
 
 /**
  * The caller's n x n distance array read as step costs: a step from {@code from} to {@code to}
- * costs the cell in the row of the node reached and the column of the node left. Every read of
- * the array goes through this class.
+ * costs the cell in row {@code from}, column {@code to}. Every read of the array goes through
+ * this class.
  */
 public final class DistanceMatrix {
     /** Side of the square tiles the symmetry test compares, so that both reads stay in cache. */
@@ -26,11 +26,11 @@ public final class DistanceMatrix {
     }
 
     double step(int from, int to) {
-        return cells[to * nodeCount + from];
+        return cells[from * nodeCount + to];
     }
 
     /**
-     * The open path's length as the library measures it: its steps summed left to right.
+     * The open path's length: its steps summed left to right.
      *
      * @param path n nodes
      * @return the sum of its n - 1 steps, from 0.0
@@ -43,19 +43,9 @@ public final class DistanceMatrix {
         return sum;
     }
 
-    /**
-     * Copies the steps between {@code node} and every node into {@code row}, for a symmetric
-     * matrix only: they are read where they lie side by side.
-     */
-    void copySymmetricRow(int node, double[] row) {
-        System.arraycopy(cells, node * nodeCount, row, 0, nodeCount);
-    }
-
-    /** Copies the step from {@code from} to every node into {@code row}. */
+    /** Copies the step from {@code from} to every node into {@code row}: one row of the cells. */
     void copyStepsFrom(int from, double[] row) {
-        for (int to = 0; to < nodeCount; to++) {
-            row[to] = step(from, to);
-        }
+        System.arraycopy(cells, from * nodeCount, row, 0, nodeCount);
     }
 
     /** Copies the step from every node to {@code to} into {@code row}. */

@@ -141,7 +141,7 @@ final class SearchGraph {
                 Arrays.fill(row, 0, pathNodes, 0.0);
                 raised = false;
             } else {
-                matrix.copySymmetricRow(u, row);
+                matrix.copyStepsFrom(u, row);
                 row[u] = 0.0;
                 raised = limit(row, pathNodes);
                 row[pathNodes] = 0.0;

@@ -16,6 +16,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
@@ -39,6 +40,12 @@ class CommandProcessTest {
             "-jar", jar));
         command.addAll(List.of(args));
         return command;
+    }
+
+    /** Whether this process ignores SIGINT, which its children then ignore too. */
+    static boolean sigintIgnored() throws IOException {
+        return Files.readString(Path.of("/proc/self/status")).matches(
+            "(?s).*\nSigIgn:\\s*\\p{XDigit}*[2367abefABEF]\n.*");
     }
 
     private static String text(java.io.InputStream stream) throws IOException {
@@ -93,14 +100,14 @@ class CommandProcessTest {
     }
 
     /**
-     * Ctrl-C in the middle of a long chain: the calls printed so far stay, and the best of them
-     * follows. A process started with SIGINT ignored passes that on, so the test needs it caught.
+     * Ctrl-C in the middle of a long chain: the calls printed so far stay, and the best of them,
+     * or of the call cut short, follows. A process started with SIGINT ignored passes that on,
+     * so the test needs it caught.
      */
     @Test
     void interruptPrintsTheBestRunSoFarAndEndsWith130()
         throws IOException, InterruptedException {
-        assumeTrue(!Files.readString(Path.of("/proc/self/status")).matches(
-            "(?s).*\nSigIgn:\\s*\\p{XDigit}*[2367abefABEF]\n.*"), "SIGINT is ignored here");
+        assumeTrue(!sigintIgnored(), "SIGINT is ignored here");
         Process process = new ProcessBuilder(command("--repeat", "2147483647", "--iterationCount",
             "1", EndToEndTest.example("random200.tsp"))).redirectError(
                 ProcessBuilder.Redirect.DISCARD).start();
@@ -119,12 +126,14 @@ class CommandProcessTest {
 
         int end = lines.size();
         int interrupted = end - 3;
-        if (lines.get(end - 5).startsWith("unfinished run ")) {
-            interrupted -= 2; // a call ended between its start and its report: shown apart
-        }
         int runs = 0;
         double best = Double.MAX_VALUE;
         String bestTour = null;
+        Matcher unfinished = Pattern.compile("unfinished run \\d+: 1 of 1 starts had ended, "
+            + "best seed \\d+, length (\\d+)").matcher(lines.get(end - 5));
+        if (unfinished.matches()) {
+            interrupted -= 2; // a call ended between its start and its report: shown apart
+        }
         for (int k = 1; k < interrupted; k += 2) {
             Matcher run = EndToEndTest.RUN_LINE.matcher(lines.get(k));
             assertTrue(run.matches(), lines.get(k));
@@ -134,11 +143,15 @@ class CommandProcessTest {
                 bestTour = lines.get(k + 1);
             }
         }
+        if (unfinished.matches() && Double.parseDouble(unfinished.group(1)) < best) {
+            best = Double.parseDouble(unfinished.group(1));
+            bestTour = lines.get(end - 4);
+        }
         assertTrue(runs >= 3, String.join("\n", lines));
         assertEquals("interrupted: " + runs + " of 2147483647 runs finished",
                      lines.get(interrupted));
-        assertTrue(lines.get(end - 2).matches("best: run \\d+, length " + Numbers.format(best)),
-                   lines.get(end - 2));
+        assertTrue(lines.get(end - 2).matches("best: run \\d+( \\(unfinished\\))?, length "
+                                              + Numbers.format(best)), lines.get(end - 2));
         assertEquals(bestTour, lines.get(end - 1));
         assertFalse(process.isAlive());
     }

@@ -38,7 +38,7 @@ class EndToEndTest {
     static double measure(Instance instance, int[] tour) {
         double length = 0.0;
         for (int k = 1; k < tour.length; k++) {
-            length += instance.distance(tour[k], tour[k - 1]);
+            length += instance.distance(tour[k - 1], tour[k]);
         }
         return length;
     }
@@ -121,7 +121,8 @@ class EndToEndTest {
                                  + "of the file\",\n"), json);
         assertTrue(json.contains("\"iterationCount\": 100, \"antCount\": 20, "
                                  + "\"initialPheromone\": 1.0E-8"), json);
-        String run = "\\{\"run\": %s, \"seed\": \\d+, \"startsRun\": 1, \"bestSeed\": \\d+, "
+        String run = "\\{\"run\": %s, \"seed\": \\d+, \"startsRun\": 1, \"stopped\": \\[\\], "
+            + "\"bestSeed\": \\d+, \"bestKicks\": 0, "
             + "\"colonyLength\": (\\d+), \"length\": \\1, \"nextSeed\": \\d+, "
             + "\"tour\": \\[[0-7, ]+\\]\\}";
         assertTrue(json.matches("(?s).*\"runs\": \\[\n    " + run.formatted("1") + ",\n    "

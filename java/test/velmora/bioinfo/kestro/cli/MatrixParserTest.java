@@ -22,8 +22,8 @@ class MatrixParserTest {
         throws IOException, ParseException {
         Instance instance = TsplibParserTest.read(text.replace("\\n", "\n"), "m");
         assertEquals(3, instance.nodeCount());
-        // The library charges the step from a to b with its cell (b, a): the file transposed.
-        assertArrayEquals(new double[] {0, 3, 5, 2, 0, 6, 8, 4, 0}, instance.distances());
+        assertArrayEquals(new double[] {0, 2, 8, 3, 0, 4, 5, 6, 0}, instance.distances());
+        assertEquals(2.0, instance.distance(0, 1), "step 0 -> 1 costs row 0, column 1");
         assertFalse(instance.hasCoordinates());
         assertEquals("m", instance.name());
     }

@@ -115,8 +115,9 @@ class MultiStartCommandTest {
         assertTrue(json.contains("\"starts\": 2, \"improve\": true, \"kicks\": 0, "
                                  + "\"timeLimit\": null}"), json);
         Matcher best = Pattern.compile("\"best\": \\{\"run\": 1, \"seed\": 5489, "
-            + "\"startsRun\": 2, \"bestSeed\": (5489|5490), \"colonyLength\": (\\d+), "
-            + "\"length\": (\\d+), ").matcher(json);
+            + "\"startsRun\": 2, \"stopped\": \\[\\], \"bestSeed\": (5489|5490), "
+            + "\"bestKicks\": 0, \"colonyLength\": (\\d+), \"length\": (\\d+), ")
+            .matcher(json);
         assertTrue(best.find(), json);
         assertTrue(Double.parseDouble(best.group(3)) < Double.parseDouble(best.group(2)), json);
     }
@@ -155,7 +156,10 @@ class MultiStartCommandTest {
         MainTest.Outcome shown = solve("--progress", "--iterationCount", "2", "--starts", "3",
                                        "--repeat", "2", RANDOM200);
         assertEquals(quiet.out(), shown.out());
-        List<String> progress = shown.err().lines().toList();
+        // Lines of where a run stands come at most once a second, and this run is quicker.
+        List<String> progress = shown.err().lines()
+            .filter(line -> line.matches("kestro: run \\d(, start | of \\d \\(seed ).*"))
+            .toList();
         assertEquals(8, progress.size(), shown.err());
         assertTrue(progress.stream().filter(line -> line.matches(
             "kestro: run [12], start [123] of 3 \\(seed \\d+\\): length \\d+, best so far \\d+"))

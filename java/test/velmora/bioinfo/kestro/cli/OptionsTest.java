@@ -30,7 +30,8 @@ class OptionsTest {
         assertEquals(Runtime.getRuntime().availableProcessors(), options.threads);
         assertNull(options.timeLimit);
         assertFalse(options.improve);
-        assertEquals(0, options.kicks);
+        assertNull(options.kicks);
+        assertEquals(0, options.kicksPerStart());
         assertFalse(options.progress);
         assertFalse(options.json);
         assertNull(options.svgFile);
@@ -55,7 +56,7 @@ class OptionsTest {
         assertEquals(0.125, options.initialPheromone);
         assertEquals(0.0, options.randomMoveRate);
         assertEquals(-3.0, options.eliteWeight);
-        assertEquals(-1L, options.seed);
+        assertEquals(4294967295L, options.seed, "the 32 bits that count");
         assertEquals(4, options.repeat);
         assertTrue(options.json);
         assertEquals("o.svg", options.svgFile);
@@ -72,8 +73,31 @@ class OptionsTest {
         assertEquals(2.5, options.timeLimit);
         assertTrue(options.progress);
         assertTrue(options.improve, "--kicks implies --improve");
-        assertEquals(100, options.kicks);
+        assertEquals(100, options.kicksPerStart());
         assertTrue(Options.parse(new String[] {"--improve", "in.tsp"}).improve);
+    }
+
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {
+        "in.tsp                                 | 0",
+        "--time-limit 3 in.tsp                  | 0",
+        "--improve --time-limit 3 in.tsp        | 9223372036854775807",
+        "--kicks 5 --time-limit 3 in.tsp        | 5",
+        "--kicks 9223372036854775807 in.tsp     | 9223372036854775807",
+    })
+    void kicksGoOnUntilTheTimeLimitWhenImprovingUnderOneWithoutACount(String line, long kicks)
+        throws UsageException {
+        assertEquals(kicks, Options.parse(line.split(" ")).kicksPerStart());
+    }
+
+    @Test
+    void theReplayNamesTheChangedSettingsTheSeedAndTheKicks() throws UsageException {
+        assertEquals("--seed 7", Options.parse(new String[] {"in.tsp"}).replay(7, 0));
+        assertEquals("--seed 7 --improve",
+                     Options.parse(new String[] {"--kicks=9", "in.tsp"}).replay(7, 0));
+        assertEquals("--iterationCount 5 --initialPheromone 1.0E-6 --seed 4294967295 --kicks 12",
+                     Options.parse(new String[] {"--iterationCount", "5", "--initialPheromone",
+                         "1e-6", "--alpha", "1", "--improve", "in.tsp"}).replay(4294967295L, 12));
     }
 
     @Test
@@ -94,7 +118,8 @@ class OptionsTest {
     @CsvSource(delimiter = '|', quoteCharacter = '"', value = {
         "--bogus in.tsp                | unknown option --bogus",
         "-x in.tsp                     | unknown option -x",
-        "--json=yes in.tsp             | unknown option --json=yes",
+        "--json=yes in.tsp             | --json takes no value, not 'yes'",
+        "--progress= in.tsp            | --progress takes no value, not ''",
         "in.tsp --alpha                | --alpha needs a value",
         "--alpha one in.tsp            | --alpha needs a finite number, not 'one'",
         "--beta NaN in.tsp             | --beta needs a finite number, not 'NaN'",
@@ -108,7 +133,8 @@ class OptionsTest {
         "--kicks -1 in.tsp             | --kicks needs a whole number in 0..",
         "--time-limit -1 in.tsp        | --time-limit needs seconds not below 0, not '-1'",
         "--time-limit 1h in.tsp        | --time-limit needs a finite number, not '1h'",
-        "--improve=1 in.tsp            | unknown option --improve=1",
+        "--improve=yes in.tsp          | --improve takes no value, not 'yes'",
+        "--improved in.tsp             | unknown option --improved",
         "--svg= in.tsp                 | --svg needs a file name",
         "--tour in.tsp                 | no FILE given",
         "-- a.tsp --json               | more than one FILE: a.tsp and --json",

@@ -10,9 +10,15 @@ import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.time.Duration;
+import java.util.List;
+import java.util.Optional;
+import java.util.OptionalDouble;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
+import velmora.bioinfo.kestro.MultiStartProgress;
 import velmora.bioinfo.kestro.OpenPath;
+import velmora.bioinfo.kestro.StartProgress;
 import velmora.bioinfo.kestro.StartResult;
 
 /** Finishing a log, as an interruption does from another thread: once, well formed, the best. */
@@ -25,17 +31,32 @@ class RunLogTest {
 
     private final ByteArrayOutputStream out = new ByteArrayOutputStream();
     private final CheckedOutput output = new CheckedOutput(out);
-    private final PrintStream err =
-        new PrintStream(new ByteArrayOutputStream(), true, StandardCharsets.UTF_8);
+    private final ByteArrayOutputStream errBytes = new ByteArrayOutputStream();
+    private final PrintStream err = new PrintStream(errBytes, true, StandardCharsets.UTF_8);
+
+    private static StartResult start(int start, double length, int[] tour, long kicks,
+                                     boolean stopped) {
+        return new StartResult(start, 1000 + start, length + 1, new OpenPath(tour, length, 7),
+                               kicks, stopped);
+    }
 
     private static RunResult run(int run, double length) {
-        return new RunResult(run, 100 + run, 1, 100 + run, new int[] {3, 2, 1, 0}, length, length,
-                             101 + run, length);
+        StartResult best = new StartResult(0, 100 + run, length, new OpenPath(
+            new int[] {3, 2, 1, 0}, length, 101 + run), 0, false);
+        return new RunResult(run, 100 + run, 1, best, List.of(), best.path(), 101 + run, true);
+    }
+
+    private RunLog log(Report report, Options options, OutputFile tour) {
+        return new RunLog(report, output, err, SQUARE, null, tour,
+                          new Progress(err, options, false, System.nanoTime()));
     }
 
     private RunLog jsonLog(Options options, OutputFile tour) {
-        return new RunLog(new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN),
-                          output, err, SQUARE, null, tour);
+        return log(new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN), options, tour);
+    }
+
+    private String printed() {
+        return out.toString(StandardCharsets.UTF_8);
     }
 
     @Test
@@ -51,68 +72,129 @@ class RunLogTest {
         assertFalse(log.record(run(3, 1)), "nothing is recorded after finishing");
         assertEquals(Main.OK, log.finish(false));
 
-        String json = out.toString(StandardCharsets.UTF_8);
+        String json = printed();
         assertTrue(json.endsWith("\n  ],\n  \"runsFinished\": 2,\n  \"interrupted\": true,\n"
                                  + "  \"unfinished\": null,\n"
                                  + "  \"best\": {\"run\": 2, \"seed\": 102, \"startsRun\": 1, "
-                                 + "\"bestSeed\": 102, \"colonyLength\": 2, \"length\": 2, "
-                                 + "\"nextSeed\": 103, \"tour\": [3, 2, 1, 0]}\n}\n"), json);
+                                 + "\"stopped\": [], \"bestSeed\": 102, \"bestKicks\": 0, "
+                                 + "\"colonyLength\": 2, \"length\": 2, \"nextSeed\": 103, "
+                                 + "\"tour\": [3, 2, 1, 0]}\n}\n"), json);
         assertEquals(1, json.split("\"runsFinished\"", -1).length - 1, json);
         assertTrue(Files.readString(tour).contains("TOUR_SECTION\n4\n3\n2\n1\n-1\nEOF\n"));
     }
 
     @Test
-    void interruptionBeforeAnyCallStillGivesAWholeDocumentAndNoFile() {
+    void interruptionBeforeAnyPathSaysSoInOneLineWritesNoFileAndKeepsTheJsonWhole() {
         Path tour = folder.resolve("none.tour");
-        RunLog log = jsonLog(new Options(), new OutputFile("--tour", tour.toString()));
-        assertEquals(Main.OK, log.finish(true));
-        String json = out.toString(StandardCharsets.UTF_8);
-        assertTrue(json.startsWith("{\n  \"file\": \"square.tsp\","), json);
-        assertTrue(json.endsWith("\"runs\": [\n  ],\n  \"runsFinished\": 0,\n"
-                                 + "  \"interrupted\": true,\n  \"unfinished\": null,\n"
-                                 + "  \"best\": null\n}\n"), json);
+        RunLog json = jsonLog(new Options(), new OutputFile("--tour", tour.toString()));
+        json.callBegins(1, 5489);
+        assertEquals(Main.OK, json.finish(true));
+        assertTrue(printed().startsWith("{\n  \"file\": \"square.tsp\","), printed());
+        assertTrue(printed().endsWith("\"runs\": [\n  ],\n  \"runsFinished\": 0,\n"
+                                      + "  \"interrupted\": true,\n  \"unfinished\": null,\n"
+                                      + "  \"best\": null\n}\n"), printed());
         assertTrue(Files.notExists(tour));
+
+        out.reset();
+        errBytes.reset();
+        Options options = new Options();
+        log(new TextReport(output, SQUARE, options, Double.NaN), options, null).finish(true);
+        assertEquals("", printed());
+        assertEquals("kestro: interrupted before the first colony returned: no path exists yet\n",
+                     errBytes.toString(StandardCharsets.UTF_8));
+    }
+
+    /** The call cut short holds the shortest path: it is the best, and the counts agree. */
+    private RunLog cutShortMultiStart(Options options, Report report, Path tour) {
+        options.starts = 8;
+        options.repeat = 2;
+        options.improve = true;
+        options.kicks = 50L;
+        RunLog log = log(report, options, new OutputFile("--tour", tour.toString()));
+        log.record(run(1, 5));
+        log.callBegins(2, 1000);
+        log.startEnded(start(3, 4, new int[] {0, 1, 2, 3}, 50, false));
+        log.startEnded(start(1, 4, new int[] {1, 0, 2, 3}, 20, true));
+        log.startEnded(start(2, 6, new int[] {2, 1, 0, 3}, 50, false));
+        log.finish(true);
+        return log;
     }
 
     @Test
-    void interruptedMultiStartShowsItsBestFinishedStartAndDrawsItWhenShorter()
-        throws IOException {
+    void anInterruptedMultiStartShowsItsBestEndedStartAndDrawsItWhenShorter() throws IOException {
         Options options = new Options();
-        options.starts = 8;
-        options.repeat = 2;
         Path tour = folder.resolve("square.tour");
-        RunLog log = new RunLog(new TextReport(output, SQUARE, options, Double.NaN), output, err,
-                                SQUARE, null, new OutputFile("--tour", tour.toString()));
-        log.record(run(1, 5));
-        log.startFinished(2, start(3, 4, new int[] {0, 1, 2, 3}));
-        log.startFinished(2, start(1, 4, new int[] {1, 0, 2, 3}));
-        log.startFinished(2, start(2, 6, new int[] {2, 1, 0, 3}));
+        cutShortMultiStart(options, new TextReport(output, SQUARE, options, Double.NaN), tour);
 
-        log.finish(true);
-
-        String text = out.toString(StandardCharsets.UTF_8);
-        assertTrue(text.endsWith("interrupted: 1 of 2 runs finished\n"
-            + "unfinished run 2: 3 of 8 starts finished, best seed 1001, length 4\n"
-            + "tour: 1 0 2 3\nbest: run 1, length 5\ntour: 3 2 1 0\n"), text);
+        assertTrue(printed().endsWith("interrupted: 1 of 2 runs finished\n"
+            + "unfinished run 2: 3 of 8 starts had ended, best seed 1001, colony length 5, "
+            + "length 4, kicks 20 (stopped)\ntour: 1 0 2 3\n"
+            + "best: run 2 (unfinished), length 4\ntour: 1 0 2 3\n"), printed());
         assertTrue(Files.readString(tour).contains("TOUR_SECTION\n2\n1\n3\n4\n-1\n"),
                    "the file holds the shorter, unfinished path");
     }
 
-    private static StartResult start(int start, double length, int[] tour) {
-        return new StartResult(start, 1000 + start, length, new OpenPath(tour, length, 7));
+    @Test
+    void anInterruptedJsonCountsOnlyEndedStartsAndItsBestIsTheShortestOfAll() {
+        Options options = new Options();
+        cutShortMultiStart(options,
+                           new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN),
+                           folder.resolve("square.tour"));
+
+        String unfinished = "{\"run\": 2, \"seed\": 1000, \"startsEnded\": 3, "
+            + "\"stopped\": [{\"seed\": 1001, \"kicks\": 20}], \"bestSeed\": 1001, "
+            + "\"bestKicks\": 20, \"colonyLength\": 5, \"length\": 4, \"bestStartLength\": 4, "
+            + "\"nextSeed\": null, "
+            + "\"tour\": [1, 0, 2, 3]}";
+        assertTrue(printed().endsWith("\"runsFinished\": 1,\n  \"interrupted\": true,\n"
+                                      + "  \"unfinished\": " + unfinished + ",\n  \"best\": "
+                                      + unfinished + "\n}\n"), printed());
+    }
+
+    @Test
+    void anInterruptionWaitsForTheStartBeingImprovedToHandInItsPath() throws Exception {
+        Options options = new Options();
+        options.improve = true;
+        RunLog log = log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
+        log.callBegins(1, 1000);
+        log.progress(view(new StartProgress(0, 1000, false, Duration.ofSeconds(1), 9, 3, 8)));
+        Thread handIn = new Thread(() -> {
+            sleep(200);
+            log.startEnded(start(0, 4, new int[] {0, 1, 2, 3}, 3, true));
+            log.progress(view());
+        });
+        handIn.start();
+
+        log.finishInterrupted();
+
+        handIn.join();
+        assertTrue(printed().contains("\ninterrupted: the best path so far\ntour: 0 1 2 3\n"
+                                      + "length: 4\n"), printed());
+    }
+
+    private static MultiStartProgress view(StartProgress... running) {
+        return new MultiStartProgress(Duration.ofSeconds(1), Optional.empty(), 1, 1,
+                                      running.length == 0 ? 1 : 0, 1, 100, OptionalDouble.empty(),
+                                      List.of(running));
+    }
+
+    private static void sleep(long millis) {
+        try {
+            Thread.sleep(millis);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     @Test
     void equallyShortLaterCallDoesNotReplaceTheBest() {
         Options options = new Options();
         options.repeat = 3;
-        RunLog log = new RunLog(new TextReport(output, SQUARE, options, Double.NaN), output, err,
-                                SQUARE, null, null);
+        RunLog log = log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
         log.record(run(1, 5));
         log.record(run(2, 4));
         log.record(run(3, 4));
         log.finish(false);
-        assertTrue(out.toString(StandardCharsets.UTF_8).endsWith(
-            "best: run 2, length 4\ntour: 3 2 1 0\n"), out.toString(StandardCharsets.UTF_8));
+        assertTrue(printed().endsWith("best: run 2, length 4\ntour: 3 2 1 0\n"), printed());
     }
 }

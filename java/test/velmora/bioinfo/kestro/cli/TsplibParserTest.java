@@ -75,15 +75,13 @@ class TsplibParserTest {
         assertFalse(instance.hasCoordinates());
     }
 
-    // Row = from, column = to in the file; the library charges the step from a to b with its
-    // cell (b, a), so every step read forwards must cost what the file's row gives.
     @Test
-    void asymmetricFullMatrixReachesTheLibraryTransposedAndWeightsMayWrapLines()
+    void asymmetricFullMatrixIsKeptRowFromColumnToAndWeightsMayWrapLines()
         throws IOException, ParseException {
         Instance instance = parse(explicit("ATSP", "FULL_MATRIX", "0 1 2 3\n 0 4 5 6 0"));
-        assertArrayEquals(new double[] {0, 3, 5, 1, 0, 6, 2, 4, 0}, instance.distances());
-        assertEquals(1.0, instance.distance(1, 0), "step 0 -> 1 costs row 0, column 1");
-        assertEquals(3.0, instance.distance(0, 1), "step 1 -> 0 costs row 1, column 0");
+        assertArrayEquals(new double[] {0, 1, 2, 3, 0, 4, 5, 6, 0}, instance.distances());
+        assertEquals(1.0, instance.distance(0, 1), "step 0 -> 1 costs row 0, column 1");
+        assertEquals(3.0, instance.distance(1, 0), "step 1 -> 0 costs row 1, column 0");
     }
 
     // Header lines as real files write them: remarks after the type word, spacing around the
@@ -157,7 +155,7 @@ class TsplibParserTest {
             + "EDGE_WEIGHT_SECTION\n9\nDISPLAY_DATA_SECTION\n1 1 2\n2 3 4\nEOF\n");
         assertTrue(instance.hasCoordinates());
         assertArrayEquals(new double[] {1, 3}, instance.east());
-        assertEquals(9.0, instance.distance(1, 0));
+        assertEquals(9.0, instance.distance(0, 1));
     }
 
     @Test
