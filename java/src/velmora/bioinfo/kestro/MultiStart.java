@@ -16,6 +16,11 @@ import java.util.function.Consumer;
  * an interrupt cut short says which starts ran and how many kicks each stopped one made, and
  * each start replays alone from its seed and kick count.
  *
+ * <p>Improving starts help each other: they share one preparation of the matrix for the local
+ * search (made once, by the first start that needs it), and after the starts the paths of the
+ * best 16 are recombined, from the best one's, into {@link MultiStartResult#path()}, which is
+ * never longer than the best start's path and often shorter.
+ *
  * <p>Values of this class are immutable and may be shared; each {@link #solve} runs on threads
  * of its own, which have all ended when it returns: as many as given, or fewer when native
  * memory does not hold that many colonies at once (see {@link #coloniesAtOnce}).
@@ -24,7 +29,7 @@ import java.util.function.Consumer;
  * MultiStartResult result = new MultiStart(ColonySettings.defaults(), 8, 8)
  *         .improving(1000)
  *         .solve(distances, 5489L);
- * OpenPath best = result.best().path();
+ * OpenPath best = result.path();
  * }</pre>
  */
 public final class MultiStart {
@@ -71,7 +76,11 @@ public final class MultiStart {
      * A copy that improves each start's path with {@link PathImprover}: with {@code kicks} = 0
      * as {@link PathImprover#improve(double[], int[])} does, otherwise as
      * {@link PathImprover#improve(double[], int[], int, long)} does with {@code kicks} kicks and
-     * the start's seed. The best start is then chosen by the improved lengths.
+     * the start's seed. The best start is then chosen by the improved lengths. When more than
+     * one start ran, the best starts' paths are then recombined: the local search runs again
+     * from the best path, joining every node only to its neighbours in these paths, followed by
+     * {@code kicks} kicks (at most n) seeded by the seed after the last start's; the result is
+     * kept when it is shorter than the best start's path.
      *
      * <p>A time limit or an interrupt stops the kicks of a running start before its next kick;
      * the start then hands in its best path so far. {@link Long#MAX_VALUE} kicks go on until
@@ -173,7 +182,7 @@ public final class MultiStart {
     /**
      * Runs the starts on a row-major n x n matrix, where cell (i, j) at index i * n + j is the
      * cost of the step from node i to node j, as for {@link ColonySettings#solve(double[], long)},
-     * and returns the best.
+     * and returns the best start, with the recombined path of improving starts.
      *
      * <p>{@code distances} is only read; it must not change while the call runs. An exception
      * thrown by a start (such as the library's {@link IllegalArgumentException} for settings
@@ -189,7 +198,8 @@ public final class MultiStart {
      *
      * @param distances the n x n matrix; its length must be the square of n, at least 1
      * @param seed the seed of start 0; start k uses {@code seed + k}, modulo 2<sup>32</sup>
-     * @return the best start, the starts that ran and those whose kicks were stopped
+     * @return the best start, the starts that ran, those whose kicks were stopped and the best
+     *     path
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0, or a start fails with it

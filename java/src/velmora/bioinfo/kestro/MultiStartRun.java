@@ -7,6 +7,7 @@ import java.util.List;
 import java.util.Optional;
 import java.util.OptionalDouble;
 import java.util.function.Consumer;
+import velmora.bioinfo.kestro.search.SearchMonitor;
 
 /**
  * One solve of a {@link MultiStart}: worker threads claim the starts in index order from one
@@ -43,6 +44,7 @@ final class MultiStartRun {
     private int ended;
     private StartResult best;
     private final List<StartResult> stoppedStarts = new ArrayList<>();
+    private final FinishedStarts kept = new FinishedStarts();
     private long quickestColonyNanos = Long.MAX_VALUE;
     private int failedStart;
     private Throwable failure;
@@ -98,18 +100,47 @@ final class MultiStartRun {
     }
 
     /**
-     * The best start and which starts ran; the exception of the lowest failed start instead,
-     * rethrown as it is, when a start failed.
+     * After the starts: the best start, which starts ran and the best starts' paths recombined,
+     * under the same time limit and interrupt as the starts; the exception of the lowest failed
+     * start instead, rethrown as it is, when a start failed.
      */
-    synchronized MultiStartResult result() {
+    MultiStartResult result() {
+        StartResult bestStart = bestOrFailure();
+        OpenPath path = work.recombined(kept.best(), seedOf(startsRun()), recombinationMonitor());
+        return new MultiStartResult(bestStart, startsRun(), firstSeed, sortedStoppedStarts(),
+                path);
+    }
+
+    private synchronized StartResult bestOrFailure() {
         if (failure instanceof Error error) {
             throw error;
         }
         if (failure != null) {
             throw (RuntimeException) failure;
         }
+        return best;
+    }
+
+    private synchronized int startsRun() {
+        return claimed;
+    }
+
+    private synchronized List<StartResult> sortedStoppedStarts() {
         stoppedStarts.sort(Comparator.comparingInt(StartResult::start));
-        return new MultiStartResult(best, claimed, firstSeed, stoppedStarts);
+        return stoppedStarts;
+    }
+
+    /** Stops the recombination where a start would stop, or when the caller is interrupted. */
+    private SearchMonitor recombinationMonitor() {
+        return new SearchMonitor() {
+            @Override
+            public boolean stopRequested() {
+                return shouldStop() || Thread.currentThread().isInterrupted();
+            }
+
+            @Override
+            public void kicksDone(long kicks, double bestLength) {}
+        };
     }
 
     private synchronized StartSlot[] newSlots(int count) {
@@ -177,12 +208,14 @@ final class MultiStartRun {
         if (best == null || isBetter(result, best)) {
             best = result;
         }
+        kept.add(result);
         if (result.stopped()) {
             stoppedStarts.add(result);
         }
     }
 
-    private static boolean isBetter(StartResult candidate, StartResult current) {
+    /** Whether a start ranks before another: shorter, or as short and lower. */
+    static boolean isBetter(StartResult candidate, StartResult current) {
         int byLength = Double.compare(candidate.path().length(), current.path().length());
         return byLength < 0 || byLength == 0 && candidate.start() < current.start();
     }

@@ -1,25 +1,29 @@
 package velmora.bioinfo.kestro;
 
+import velmora.bioinfo.kestro.search.DistanceMatrix;
+import velmora.bioinfo.kestro.search.LowerBound;
+import velmora.bioinfo.kestro.search.PathSearch;
 import velmora.bioinfo.kestro.search.SearchMonitor;
 import velmora.bioinfo.kestro.search.SearchOutcome;
+import velmora.bioinfo.kestro.search.SearchSpace;
 
 /**
- * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by local
- * search: 2-opt (reversing a stretch of the path, its prefix or its suffix included), Or-opt
- * (moving a segment of one to three nodes elsewhere, turned round too when the matrix is
- * symmetric) and two 3-opt moves (moving a longer segment; reversing two stretches side by
- * side, for a symmetric matrix), looking only at the nearest nodes of each node; and
- * optionally by rounds of random kicks, each followed by a new local search that leaves out
- * the longer segments.
+ * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by a
+ * Lin–Kernighan search: exchanges of variable depth, each level a sequential move of up to five
+ * edges, tried only between each node and its five candidates (eight under an asymmetric
+ * matrix), the nodes of least alpha-nearness under a Held–Karp ascent of minimum 1-trees; and
+ * optionally by kicks, each a double bridge among near places of the path followed by the
+ * search around the changed edges.
+ * {@link #lowerBound} gives the ascent's lower bound on every path's length.
  *
  * <p>With n = {@code tour.length}, {@code distances} holds the n x n matrix row-major, row = from:
  * a step from node a to node b costs {@code distances[a * n + b]}, as for
  * {@link ColonySettings#solve(double[], long)}, and a path's length is the sum of its n - 1 steps
- * in path order, left to right, from 0.0. Under an asymmetric matrix (some cell (i, j) differs
- * from (j, i) by {@link Double#compare}) a reversal is weighed with the cost of its inside in
- * the new direction, and only up to a stretch of 50 nodes; segments keep their direction.
- * Neither end of the path is held in place: the new path may start and end at any nodes, and
- * under a symmetric matrix it may come back read backwards.
+ * in path order, left to right, from 0.0. The path is searched as a tour through one more node
+ * whose steps cost nothing, so neither end is held in place: the new path may start and end at
+ * any nodes, and under a symmetric matrix it may come back read backwards. Under an asymmetric
+ * matrix (some cell (i, j) differs from (j, i) by {@link Double#compare}) every step keeps its
+ * direction and is weighed as it is taken.
  *
  * <p>Never longer: the returned path's length, measured as above, is at most the length of the
  * path passed in, with a NaN length ranking after every other, +infinity included. A path of
@@ -28,12 +32,16 @@ import velmora.bioinfo.kestro.search.SearchOutcome;
  * is clear of rounding, never in exchange of one infinite or NaN step for another, so the
  * search ends on every matrix. Equal arguments give equal results; the methods keep no state
  * and may run on many threads at once.
+ *
+ * <p>Each call first prepares the matrix (the ascent and the candidates, from the matrix alone):
+ * O(n^2) reading of the matrix plus an ascent of at most 200 steps on a sparse graph, about as
+ * long as the first search itself at a few thousand nodes.
  */
 public final class PathImprover {
     private PathImprover() {}
 
     /**
-     * Rewrites {@code tour} into a local optimum of the moves, never longer than before.
+     * Rewrites {@code tour} into a local optimum of the search, never longer than before.
      *
      * @param distances the n x n distance matrix, row-major, the step from i to j at index
      *     i * n + j; never written
@@ -49,12 +57,13 @@ public final class PathImprover {
     }
 
     /**
-     * Rewrites {@code tour} into a local optimum, then {@code rounds} times reverses the order
-     * of three neighbouring segments of at most 30 nodes each at a random place (B C D becomes
-     * D C B), searches again around the change, and keeps the result when it is strictly
-     * shorter than the best so far; paths of fewer than three nodes get no kicks. The
-     * random places come from {@code seed} alone, so equal arguments give equal results on
-     * every JVM. With {@code rounds} = 0 this is {@link #improve(double[], int[])}.
+     * Rewrites {@code tour} into a local optimum, then {@code rounds} times kicks it: replaces
+     * four edges among the next hundred after a random place by a double bridge (the three
+     * segments between them change places, none turned round), searches again around the
+     * change, and keeps the result when it is strictly shorter than the best so far, else
+     * undoes it. Paths of fewer than three nodes get no kicks. The random places come from
+     * {@code seed} alone, so equal arguments give equal results on every JVM. With
+     * {@code rounds} = 0 this is {@link #improve(double[], int[])}.
      *
      * @param distances the n x n distance matrix, as for {@link #improve(double[], int[])}
      * @param tour the path; receives the new path
@@ -83,13 +92,39 @@ public final class PathImprover {
             SearchMonitor monitor) {
         checkArrays(distances, tour);
         checkPermutation(tour);
-        DistanceMatrix matrix = new DistanceMatrix(distances, tour.length);
+        return improve(SearchSpace.of(distances, tour.length), tour, kicks, seed, monitor);
+    }
+
+    /**
+     * A lower bound on the length of every open path through the matrix whose steps are all
+     * numbers: no such path is shorter. It is the weight of a minimum 1-tree under node
+     * penalties that a Held–Karp ascent has raised, less twice their sum and a bound on its
+     * rounding error, rounded up to a whole number when every cell is one; for a matrix of
+     * random points it lies about 1 % below the shortest path. It reads the whole matrix a few
+     * times, O(n^2) each (about 1 s at 3000 nodes), and depends on the matrix alone.
+     *
+     * @param distances the n x n matrix, row-major, in the convention of
+     *     {@link #improve(double[], int[])}; its length must be the square of n, at least 1
+     * @return the bound; negative infinity when a cell is below -2^900 (or negative infinity)
+     * @throws NullPointerException if {@code distances} is null
+     * @throws IllegalArgumentException if the length of {@code distances} is not a square
+     *     above 0
+     */
+    public static double lowerBound(double[] distances) {
+        int n = MatrixArguments.nodeCount(distances);
+        return LowerBound.of(distances, n);
+    }
+
+    /**
+     * The search from {@code tour} in a search space made for its matrix, as many starts may
+     * share one; the arguments are checked already.
+     */
+    static SearchOutcome improve(SearchSpace space, int[] tour, long kicks, long seed,
+            SearchMonitor monitor) {
+        DistanceMatrix matrix = space.matrix();
         double inputLength = matrix.measure(tour);
-        if (tour.length < 2) {
-            return new SearchOutcome(inputLength, 0, false);
-        }
         int[] path = new int[tour.length];
-        SearchOutcome outcome = search(matrix, tour, path, kicks, seed, monitor);
+        SearchOutcome outcome = PathSearch.improve(space, tour, path, kicks, seed, monitor);
         if (ranksBefore(inputLength, outcome.length())) {
             return new SearchOutcome(inputLength, outcome.kicksDone(), outcome.stopped());
         }
@@ -97,43 +132,8 @@ public final class PathImprover {
         return outcome;
     }
 
-    /** Runs the local search and the kicks; leaves the best path in {@code path}. */
-    private static SearchOutcome search(DistanceMatrix matrix, int[] tour, int[] path,
-            long kicks, long seed, SearchMonitor monitor) {
-        LocalSearch search = new LocalSearch(matrix, tour);
-        search.optimise();
-        search.writePath(path);
-        double best = matrix.measure(path);
-        if (kicks == 0) {
-            return new SearchOutcome(best, 0, false);
-        }
-        SplitMix64 random = new SplitMix64(seed);
-        search.dropLongSegmentMoves();
-        search.remember();
-        long done = 0;
-        while (done < kicks) {
-            if (monitor.stopRequested()) {
-                break;
-            }
-            search.kick(random);
-            search.optimise();
-            search.writePath(path);
-            double length = matrix.measure(path);
-            if (ranksBefore(length, best)) {
-                best = length;
-                search.remember();
-            } else {
-                search.restoreRemembered();
-            }
-            done++;
-            monitor.kicksDone(done, best);
-        }
-        search.writePath(path);
-        return new SearchOutcome(best, done, done < kicks);
-    }
-
     /** Whether length a is strictly shorter than b, a NaN ranking after every other length. */
-    private static boolean ranksBefore(double a, double b) {
+    static boolean ranksBefore(double a, double b) {
         return a < b || (Double.isNaN(b) && !Double.isNaN(a));
     }
 

@@ -1,5 +1,6 @@
 package velmora.bioinfo.kestro;
 
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -79,6 +80,27 @@ class MultiStartTest {
                         .thenComparingInt(StartResult::start)).orElseThrow();
         assertEquals(shortest, result.best());
         assertEquals(result, new MultiStart(QUICK, 6, 1).improving(kicks).solve(plane, SEED));
+    }
+
+    /**
+     * The paths of improving starts recombine into a shorter path than the best start's, the
+     * same on any number of threads; the best start stays the shortest start.
+     */
+    @Test
+    void improvingStartsRecombineIntoAShorterPathOnAnyNumberOfThreads() {
+        double[] plane = RandomMatrices.euclidean(300, 300);
+        MultiStart starts = new MultiStart(QUICK, 8, 4).improving(0);
+
+        MultiStartResult result = starts.solve(plane, SEED);
+
+        OpenPath path = result.path();
+        assertTrue(path.length() < result.best().path().length(),
+                path.length() + " against " + result.best().path().length());
+        assertEquals(PathMatrices.measure(plane, path.tour()), path.length());
+        assertArrayEquals(IntStream.range(0, 300).toArray(),
+                Arrays.stream(path.tour()).sorted().toArray());
+        assertEquals(result.best().path().nextSeed(), path.nextSeed());
+        assertEquals(result, new MultiStart(QUICK, 8, 1).improving(0).solve(plane, SEED));
     }
 
     @Test

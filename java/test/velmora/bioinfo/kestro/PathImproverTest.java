@@ -7,6 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.Arrays;
 import java.util.SplittableRandom;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
@@ -15,6 +16,8 @@ import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
+import velmora.bioinfo.kestro.search.SearchMonitor;
+import velmora.bioinfo.kestro.search.SearchOutcome;
 
 // A wrong gain makes the search cycle; the limit turns that into a failure.
 @Timeout(value = 60, threadMode = Timeout.ThreadMode.SEPARATE_THREAD)
@@ -28,7 +31,7 @@ class PathImproverTest {
         for (int from = 0; from < n; from++) {
             for (int to = 0; to < n; to++) {
                 boolean along = to == from + 1 || (symmetric && from == to + 1);
-                distances[from * n + to] = from == to ? 0 : along ? 1 : 10;
+                PathMatrices.setStep(distances, n, from, to, from == to ? 0 : along ? 1 : 10);
             }
         }
         return distances;
@@ -62,23 +65,38 @@ class PathImproverTest {
                 Arrays.toString(tour));
     }
 
+    /**
+     * Small matrices of every kind, up to 9 nodes: Euclidean, asymmetric, and small whole
+     * numbers with ties and negative steps, symmetric and not.
+     */
     static Stream<Arguments> smallInstances() {
-        return Stream.of(3L, 4L, 5L, 6L).flatMap(seed -> Stream.of(
-                Arguments.of("euclidean", seed, RandomMatrices.euclidean(9, seed)),
-                Arguments.of("asymmetric", seed, ColonyCall.random(8, seed).distances)));
+        return IntStream.rangeClosed(4, 9).boxed().flatMap(n -> Stream.of(
+                Arguments.of("euclidean", n, RandomMatrices.euclidean(n, n)),
+                Arguments.of("asymmetric", n, ColonyCall.random(n, n).distances),
+                Arguments.of("ties", n, PathMatrices.drawn(n, n, true, -1, 0, 1, 2, 3)),
+                Arguments.of("asymmetric ties", n,
+                        PathMatrices.drawn(n, n, false, -2, 0, 1, 2, 5))));
     }
 
-    @ParameterizedTest(name = "{0} {1}")
+    /**
+     * On every small matrix the kicks reach the shortest path of all n! orders, a shortest path
+     * passed in comes back no longer, and the lower bound is no longer than it.
+     */
+    @ParameterizedTest(name = "{0} n={1}")
     @MethodSource("smallInstances")
-    void aPathNoMoveCanShortenStaysAsItIs(String kind, long seed, double[] distances) {
-        int n = (int) Math.round(Math.sqrt(distances.length));
-        int[] optimum = ExhaustiveLocalSearch.localOptimum(distances, shuffled(n, seed));
-        int[] tour = optimum.clone();
+    void smallInstancesEndOnTheShortestPathAboveTheLowerBound(String kind, int n,
+            double[] distances) {
+        double shortest = PathMatrices.shortest(distances, n);
+        int[] tour = shuffled(n, n);
 
-        double length = PathImprover.improve(distances, tour);
+        double length = PathImprover.improve(distances, tour, 50, 7);
 
-        assertArrayEquals(optimum, tour);
-        assertEquals(ExhaustiveLocalSearch.measure(distances, optimum), length);
+        assertEquals(shortest, length);
+        assertEquals(shortest, PathMatrices.measure(distances, tour));
+        int[] again = tour.clone();
+        assertEquals(shortest, PathImprover.improve(distances, again, 20, 8));
+        assertTrue(PathImprover.lowerBound(distances) <= shortest,
+                PathImprover.lowerBound(distances) + " above " + shortest);
     }
 
     /**
@@ -107,7 +125,7 @@ class PathImproverTest {
     void neverLongerAndMeasuredAsTheLibraryMeasures(String kind, int n, long seed,
             double[] distances) {
         int[] start = shuffled(n, seed);
-        double before = ExhaustiveLocalSearch.measure(distances, start);
+        double before = PathMatrices.measure(distances, start);
         double[] untouched = distances.clone();
 
         int[] plain = start.clone();
@@ -119,8 +137,8 @@ class PathImproverTest {
             assertArrayEquals(IntStream.range(0, n).toArray(),
                     Arrays.stream(tour).sorted().toArray());
         }
-        assertEquals(bits(ExhaustiveLocalSearch.measure(distances, plain)), bits(plainLength));
-        assertEquals(bits(ExhaustiveLocalSearch.measure(distances, kicked)), bits(kickedLength));
+        assertEquals(bits(PathMatrices.measure(distances, plain)), bits(plainLength));
+        assertEquals(bits(PathMatrices.measure(distances, kicked)), bits(kickedLength));
         assertTrue(notLonger(plainLength, before), plainLength + " after " + before);
         assertTrue(notLonger(kickedLength, plainLength), kickedLength + " after " + plainLength);
         assertArrayEquals(untouched, distances);
@@ -152,16 +170,88 @@ class PathImproverTest {
         assertArrayEquals(plain, noRounds);
     }
 
+    /**
+     * The bound on matrices whose shortest path is plain: one node, equal whole steps (met
+     * exactly, the bound rounded up to the path's length) and a step of negative infinity.
+     */
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "one node                  | 1 | 5           | 0.0",
+        "equal whole steps         | 6 | 3           | 15.0",
+        "a step of -Infinity       | 6 | -Infinity   | -Infinity",
+    })
+    void theLowerBoundOfPlainMatrices(String name, int n, double step, double bound) {
+        double[] distances = new double[n * n];
+        Arrays.fill(distances, 3.0);
+        if (n > 1) {
+            PathMatrices.setStep(distances, n, 1, 2, step);
+        }
+
+        assertEquals(bound, PathImprover.lowerBound(distances));
+    }
+
+    @Test
+    void aBoundOfHalfStepsKeepsItsFractionAndStaysBelow() {
+        double[] distances = PathMatrices.drawn(8, 3, true, 0.5, 1.5, 2.5);
+
+        double bound = PathImprover.lowerBound(distances);
+
+        assertTrue(bound <= PathMatrices.shortest(distances, 8), Double.toString(bound));
+        assertTrue(bound > 0.8 * PathMatrices.shortest(distances, 8), Double.toString(bound));
+    }
+
+    @ParameterizedTest(name = "{1}")
+    @CsvSource(delimiter = '|', value = {
+        "-1 | distances",
+        "0  | distances.length must be n * n for a node count n of at least 1, got 0",
+        "5  | distances.length must be n * n for a node count n of at least 1, got 5",
+    })
+    void theLowerBoundOfABadMatrixThrows(int length, String message) {
+        double[] distances = length < 0 ? null : new double[length];
+        Class<? extends Throwable> type = length < 0 ? NullPointerException.class
+                : IllegalArgumentException.class;
+
+        Throwable thrown = assertThrows(type, () -> PathImprover.lowerBound(distances));
+
+        assertTrue(thrown.getMessage().contains(message), thrown.getMessage());
+    }
+
     @Test
     void kicksFindAShorterPathThanTheLocalOptimum() {
-        double[] distances = RandomMatrices.euclidean(200, 21);
-        int[] plain = shuffled(200, 21);
+        double[] distances = RandomMatrices.euclidean(600, 21);
+        int[] plain = shuffled(600, 21);
         int[] kicked = plain.clone();
 
         double plainLength = PathImprover.improve(distances, plain);
-        double kickedLength = PathImprover.improve(distances, kicked, 500, 5);
+        double kickedLength = PathImprover.improve(distances, kicked, 600, 5);
 
-        assertTrue(kickedLength < 0.99 * plainLength, kickedLength + " against " + plainLength);
+        assertTrue(kickedLength < 0.995 * plainLength, kickedLength + " against " + plainLength);
+    }
+
+    /** A search its monitor stops after k kicks leaves the path of a search of k kicks. */
+    @ParameterizedTest(name = "stopped after {0} kicks")
+    @CsvSource({"0", "1", "37"})
+    void aStoppedSearchLeavesThePathOfThatManyKicks(int kicks) {
+        double[] distances = ColonyCall.random(90, 12).distances;
+        int[] stopped = shuffled(90, 12);
+        int[] counted = stopped.clone();
+        AtomicInteger polls = new AtomicInteger();
+        SearchMonitor stopAfterKicks = new SearchMonitor() {
+            @Override
+            public boolean stopRequested() {
+                return polls.getAndIncrement() == kicks;
+            }
+
+            @Override
+            public void kicksDone(long done, double bestLength) {}
+        };
+
+        SearchOutcome outcome =
+                PathImprover.improve(distances, stopped, Long.MAX_VALUE, 3, stopAfterKicks);
+        double length = PathImprover.improve(distances, counted, kicks, 3);
+
+        assertEquals(new SearchOutcome(length, kicks, true), outcome);
+        assertArrayEquals(counted, stopped);
     }
 
     @Test
@@ -174,7 +264,7 @@ class PathImproverTest {
         assertEquals(18.0, Double.longBitsToDouble(colony.lengthBits()));
         // The shortest of all 720 orders.
         assertEquals(17.0, length);
-        assertEquals(length, ExhaustiveLocalSearch.measure(ColonyCall.GOLDEN_DISTANCES, tour));
+        assertEquals(length, PathMatrices.measure(ColonyCall.GOLDEN_DISTANCES, tour));
     }
 
     @ParameterizedTest(name = "{0}")

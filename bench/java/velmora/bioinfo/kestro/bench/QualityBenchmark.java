@@ -100,7 +100,7 @@ public final class QualityBenchmark {
         long multiStartEnd = System.nanoTime();
 
         return new Row(name, n, colony.length(), improved, baseline, startNodes.length,
-                multiStart.best().path().length(), seconds(begin, colonyEnd),
+                multiStart.path().length(), seconds(begin, colonyEnd),
                 seconds(colonyEnd, improveEnd), seconds(improveEnd, baselineEnd),
                 seconds(baselineEnd, multiStartEnd));
     }

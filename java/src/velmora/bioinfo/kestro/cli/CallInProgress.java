@@ -55,6 +55,6 @@ final class CallInProgress {
             return null;
         }
         stopped.sort(Comparator.comparingInt(StartResult::start));
-        return new RunResult(run, seed, ended, best, stopped, nextSeed, false);
+        return new RunResult(run, seed, ended, best, stopped, best.path(), nextSeed, false);
     }
 }

@@ -14,12 +14,16 @@ final class JsonReport implements Report {
     private final String file;
     private final Instance instance;
     private final Options options;
+    private final double lowerBound;
 
-    JsonReport(CheckedOutput out, String file, Instance instance, Options options) {
+    /** {@code lowerBound} is printed in the header when --bound asks for it. */
+    JsonReport(CheckedOutput out, String file, Instance instance, Options options,
+               double lowerBound) {
         this.out = out;
         this.file = file;
         this.instance = instance;
         this.options = options;
+        this.lowerBound = lowerBound;
     }
 
     @Override
@@ -49,6 +53,9 @@ final class JsonReport implements Report {
         json.append(", \"timeLimit\": ")
             .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");
+        if (options.bound) {
+            json.append(",\n  \"lowerBound\": ").append(number(lowerBound));
+        }
         json.append(",\n  \"runs\": [");
         out.print(json.toString());
     }
@@ -60,17 +67,23 @@ final class JsonReport implements Report {
 
     @Override
     public void end(RunResult best, int runsFinished, RunResult unfinished, boolean interrupted) {
+        String gap = options.bound && best != null && lowerBound > 0
+            ? ",\n  \"gapPercent\": " + number(100 * (best.length() - lowerBound) / lowerBound)
+            : "";
         out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
                   + interrupted + ",\n  \"unfinished\": "
                   + (unfinished == null ? "null" : run(unfinished)) + ",\n  \"best\": "
-                  + (best == null ? "null" : run(best)) + "\n}\n");
+                  + (best == null ? "null" : run(best)) + gap + "\n}\n");
     }
 
     /**
      * A call and its best start. A finished call counts the starts that ran, one cut short
      * those that had ended; the seed and the kicks of its best start replay that start alone.
+     * When improving starts recombine their paths, the best start's own length stands beside
+     * the length of the path found.
      */
-    private static String run(RunResult result) {
+    private String run(RunResult result) {
+        boolean recombines = options.improve && options.starts > 1;
         StringBuilder tour = new StringBuilder();
         for (int node : result.tour()) {
             tour.append(tour.length() == 0 ? "" : ", ").append(node);
@@ -85,7 +98,9 @@ final class JsonReport implements Report {
             + result.startsRun() + ", \"stopped\": [" + stopped + "], \"bestSeed\": "
             + result.bestSeed() + ", \"bestKicks\": " + result.best().kicksDone()
             + ", \"colonyLength\": " + number(result.colonyLength())
-            + ", \"length\": " + number(result.length()) + ", \"nextSeed\": " + nextSeed
+            + ", \"length\": " + number(result.length())
+            + (recombines ? ", \"bestStartLength\": " + number(result.startLength()) : "")
+            + ", \"nextSeed\": " + nextSeed
             + ", \"tour\": [" + tour + "]}";
     }
 

@@ -8,6 +8,7 @@ import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.util.concurrent.atomic.AtomicReference;
+import velmora.bioinfo.kestro.PathImprover;
 
 /**
  * The jar's command: reads an instance, solves it through the native library and prints the
@@ -80,8 +81,20 @@ public final class Main {
                 ": not drawn, the file gives no node coordinates"));
             drawing = null;
         }
-        Report report = options.json ? new JsonReport(out, options.inputFile, instance, options)
-                      : new TextReport(out, instance, options);
+        double lowerBound = Double.NaN;
+        if (options.bound) {
+            onInterrupt.set(() -> err.println(
+                "kestro: interrupted while computing the lower bound: no path exists yet"));
+            try {
+                lowerBound = PathImprover.lowerBound(instance.distances());
+            } catch (OutOfMemoryError e) {
+                err.println("kestro: " + outOfMemory(instance, e));
+                return USER_ERROR;
+            }
+        }
+        Report report = options.json
+                      ? new JsonReport(out, options.inputFile, instance, options, lowerBound)
+                      : new TextReport(out, instance, options, lowerBound);
         Progress progress = new Progress(err, options, io.errIsTerminal(), commandStart);
         RunLog log = new RunLog(report, out, err, instance, drawing, tour, progress);
         onInterrupt.set(() -> log.finish(true));

@@ -40,10 +40,13 @@ final class Options {
                                  started: running starts stop their kicks, no new call or
                                  start begins. A colony cannot be stopped: if the first one
                                  has not returned by then, the answer waits for it [none]
-          --improve              shorten each start's path by local search (2-opt, Or-opt)
+          --improve              shorten each start's path by local search (Lin-Kernighan);
+                                 with several starts, then recombine their paths
           --kicks N              N random kicks, each followed by local search, seeded by the
                                  start's seed; implies --improve [0; with --time-limit and
                                  --improve, kicks until the time is up]
+          --bound                print a lower bound on every path's length (Held-Karp), and
+                                 how far above it the path found is
           --progress             report progress on standard error about once a second,
                                  also when standard error is not a terminal
           --json                 print the result as JSON
@@ -79,6 +82,7 @@ final class Options {
     boolean improve;
     /** The kicks of --kicks, or null when it is not given. */
     Long kicks;
+    boolean bound;
     boolean progress;
     boolean json;
     boolean help;
@@ -190,6 +194,7 @@ final class Options {
         case "--version" -> version = true;
         case "--json" -> json = true;
         case "--improve" -> improve = true;
+        case "--bound" -> bound = true;
         case "--progress" -> progress = true;
         default -> {
             return false;

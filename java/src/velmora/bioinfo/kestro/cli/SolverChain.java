@@ -124,7 +124,7 @@ final class SolverChain {
             endSolving();
         }
         return new RunResult(call, seed, result.startsRun(), result.best(),
-                             result.stoppedStarts(), chainSeed.get(), true);
+                             result.stoppedStarts(), result.path(), chainSeed.get(), true);
     }
 
     private synchronized boolean beginSolving() {

@@ -13,12 +13,15 @@ final class TextReport implements Report {
     private final CheckedOutput out;
     private final Instance instance;
     private final Options options;
+    private final double lowerBound;
     private boolean headerPrinted;
 
-    TextReport(CheckedOutput out, Instance instance, Options options) {
+    /** {@code lowerBound} is printed with the best path when --bound asks for it. */
+    TextReport(CheckedOutput out, Instance instance, Options options, double lowerBound) {
         this.out = out;
         this.instance = instance;
         this.options = options;
+        this.lowerBound = lowerBound;
     }
 
     @Override
@@ -62,6 +65,7 @@ final class TextReport implements Report {
         out.println("best: run " + best.run() + (best.finished() ? "" : " (unfinished)")
                     + ", length " + Numbers.format(best.length()));
         out.println(tourLine(best));
+        printBound(best);
     }
 
     private void printHeaderOnce() {
@@ -77,6 +81,7 @@ final class TextReport implements Report {
         StartResult best = result.best();
         out.println(tourLine(result));
         out.println("length: " + Numbers.format(result.length()));
+        printBound(result);
         if (options.improve) {
             out.println("colony length: " + Numbers.format(result.colonyLength()));
         }
@@ -113,6 +118,18 @@ final class TextReport implements Report {
         return target == Long.MAX_VALUE ? "" : " of " + target;
     }
 
+    /** The lower bound, and at most how far above an optimal path the result lies. */
+    private void printBound(RunResult result) {
+        if (!options.bound) {
+            return;
+        }
+        boolean finite = Double.isFinite(lowerBound) && Double.isFinite(result.length());
+        String gap = lowerBound > 0 && finite
+            ? String.format(" (the path is at most %.2f %% above an optimal one)",
+                            100 * (result.length() - lowerBound) / lowerBound) : "";
+        out.println("lower bound: " + Numbers.format(lowerBound) + gap);
+    }
+
     private String runLine(RunResult result) {
         String line = "run " + result.run() + ": ";
         if (options.starts > 1) {
@@ -143,11 +160,16 @@ final class TextReport implements Report {
              : result.startsRun() + " of " + options.starts + " starts ran before the time limit";
     }
 
-    /** Every seed a call used, and the one to give --seed to replay its best path alone. */
+    /**
+     * Every seed a call used, and the one to give --seed to replay its best start alone, with
+     * that start's own length when the starts' paths recombined into a shorter one.
+     */
     private static String seeds(RunResult result) {
         String wrap = result.lastSeed() < result.seed() ? " (modulo 2^32)" : "";
+        String recombined = result.startLength() > result.length()
+            ? " (alone: length " + Numbers.format(result.startLength()) + ")" : "";
         return "seeds " + result.seed() + " to " + result.lastSeed() + wrap + ", best seed "
-            + result.bestSeed();
+            + result.bestSeed() + recombined;
     }
 
     private static String tourLine(RunResult result) {

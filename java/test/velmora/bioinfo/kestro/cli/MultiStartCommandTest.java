@@ -14,7 +14,10 @@ import org.junit.jupiter.api.Test;
 class MultiStartCommandTest {
     private static final String RANDOM200 = EndToEndTest.example("random200.tsp");
     private static final Pattern STARTS = Pattern.compile(
-        "starts: (\\d+) starts ran, seeds (\\d+) to (\\d+), best seed (\\d+)");
+        "starts: (\\d+) starts ran, seeds (\\d+) to (\\d+), best seed (\\d+)"
+        + "(?: \\(alone: length (\\d+)\\))?");
+    private static final Pattern BOUND = Pattern.compile(
+        "lower bound: (\\d+) \\(the path is at most (\\d+\\.\\d\\d) % above an optimal one\\)");
 
     private static MainTest.Outcome solve(String... args) {
         MainTest.Outcome outcome = MainTest.run(args);
@@ -63,7 +66,46 @@ class MultiStartCommandTest {
         assertEquals("length: " + Numbers.format(colony), colonyAlone.get(2));
         List<String> replay = lines(solve("--improve", "--kicks", "20", "--iterationCount", "10",
                                           "--seed", bestSeed, RANDOM200));
-        assertEquals(lines.subList(1, 4), replay.subList(1, 4));
+        String alone = starts.group(5) == null ? lines.get(2) : "length: " + starts.group(5);
+        assertEquals(List.of(alone, lines.get(3)), replay.subList(2, 4));
+    }
+
+    /**
+     * The starts' paths recombine into one no longer than the best start's: the line of the
+     * starts gives the best start's own length when the recombined path is shorter.
+     */
+    @Test
+    void theStartsRecombineIntoAPathNoLongerThanTheBestStartsAndSayWhenShorter()
+        throws IOException, ParseException {
+        Instance instance = InstanceReader.read(Path.of(RANDOM200));
+        List<String> lines = lines(solve("--improve", "--starts", "12", "--iterationCount", "3",
+                                         "--antCount", "4", RANDOM200));
+        double length = Double.parseDouble(lines.get(2).substring("length: ".length()));
+        assertEquals(EndToEndTest.measure(instance, EndToEndTest.tourOf(lines.get(1))), length);
+        Matcher starts = STARTS.matcher(lines.get(4));
+        assertTrue(starts.matches(), lines.get(4));
+        List<String> best = lines(solve("--improve", "--iterationCount", "3", "--antCount", "4",
+                                        "--seed", starts.group(4), RANDOM200));
+        double alone = Double.parseDouble(best.get(2).substring("length: ".length()));
+        assertTrue(length <= alone, length + " after " + alone);
+        assertEquals(length < alone ? Numbers.format(alone) : null, starts.group(5));
+    }
+
+    /** --bound prints a bound no longer than the path, and the path's gap above it. */
+    @Test
+    void theLowerBoundComesWithTheGapOfThePathFound() {
+        List<String> lines = lines(solve("--bound", "--improve", "--kicks", "50", RANDOM200));
+        double length = Double.parseDouble(lines.get(2).substring("length: ".length()));
+        Matcher bound = BOUND.matcher(lines.get(3));
+        assertTrue(bound.matches(), lines.get(3));
+        double lowerBound = Double.parseDouble(bound.group(1));
+        assertTrue(lowerBound <= length && lowerBound > 0.97 * length, lines.get(3));
+        assertEquals(String.format("%.2f", 100 * (length - lowerBound) / lowerBound),
+                     bound.group(2));
+
+        String json = solve("--json", "--bound", RANDOM200).out();
+        assertTrue(json.contains("\"lowerBound\": " + bound.group(1) + ",\n"), json);
+        assertTrue(json.contains("\"gapPercent\": "), json);
     }
 
     @Test

@@ -43,7 +43,7 @@ class RunLogTest {
     private static RunResult run(int run, double length) {
         StartResult best = new StartResult(0, 100 + run, length, new OpenPath(
             new int[] {3, 2, 1, 0}, length, 101 + run), 0, false);
-        return new RunResult(run, 100 + run, 1, best, List.of(), 101 + run, true);
+        return new RunResult(run, 100 + run, 1, best, List.of(), best.path(), 101 + run, true);
     }
 
     private RunLog log(Report report, Options options, OutputFile tour) {
@@ -52,7 +52,7 @@ class RunLogTest {
     }
 
     private RunLog jsonLog(Options options, OutputFile tour) {
-        return log(new JsonReport(output, "square.tsp", SQUARE, options), options, tour);
+        return log(new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN), options, tour);
     }
 
     private String printed() {
@@ -98,7 +98,7 @@ class RunLogTest {
         out.reset();
         errBytes.reset();
         Options options = new Options();
-        log(new TextReport(output, SQUARE, options), options, null).finish(true);
+        log(new TextReport(output, SQUARE, options, Double.NaN), options, null).finish(true);
         assertEquals("", printed());
         assertEquals("kestro: interrupted before the first colony returned: no path exists yet\n",
                      errBytes.toString(StandardCharsets.UTF_8));
@@ -124,7 +124,7 @@ class RunLogTest {
     void anInterruptedMultiStartShowsItsBestEndedStartAndDrawsItWhenShorter() throws IOException {
         Options options = new Options();
         Path tour = folder.resolve("square.tour");
-        cutShortMultiStart(options, new TextReport(output, SQUARE, options), tour);
+        cutShortMultiStart(options, new TextReport(output, SQUARE, options, Double.NaN), tour);
 
         assertTrue(printed().endsWith("interrupted: 1 of 2 runs finished\n"
             + "unfinished run 2: 3 of 8 starts had ended, best seed 1001, colony length 5, "
@@ -137,12 +137,14 @@ class RunLogTest {
     @Test
     void anInterruptedJsonCountsOnlyEndedStartsAndItsBestIsTheShortestOfAll() {
         Options options = new Options();
-        cutShortMultiStart(options, new JsonReport(output, "square.tsp", SQUARE, options),
+        cutShortMultiStart(options,
+                           new JsonReport(output, "square.tsp", SQUARE, options, Double.NaN),
                            folder.resolve("square.tour"));
 
         String unfinished = "{\"run\": 2, \"seed\": 1000, \"startsEnded\": 3, "
             + "\"stopped\": [{\"seed\": 1001, \"kicks\": 20}], \"bestSeed\": 1001, "
-            + "\"bestKicks\": 20, \"colonyLength\": 5, \"length\": 4, \"nextSeed\": null, "
+            + "\"bestKicks\": 20, \"colonyLength\": 5, \"length\": 4, \"bestStartLength\": 4, "
+            + "\"nextSeed\": null, "
             + "\"tour\": [1, 0, 2, 3]}";
         assertTrue(printed().endsWith("\"runsFinished\": 1,\n  \"interrupted\": true,\n"
                                       + "  \"unfinished\": " + unfinished + ",\n  \"best\": "
@@ -153,7 +155,7 @@ class RunLogTest {
     void anInterruptionWaitsForTheStartBeingImprovedToHandInItsPath() throws Exception {
         Options options = new Options();
         options.improve = true;
-        RunLog log = log(new TextReport(output, SQUARE, options), options, null);
+        RunLog log = log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
         log.callBegins(1, 1000);
         log.progress(view(new StartProgress(0, 1000, false, Duration.ofSeconds(1), 9, 3, 8)));
         Thread handIn = new Thread(() -> {
@@ -188,7 +190,7 @@ class RunLogTest {
     void equallyShortLaterCallDoesNotReplaceTheBest() {
         Options options = new Options();
         options.repeat = 3;
-        RunLog log = log(new TextReport(output, SQUARE, options), options, null);
+        RunLog log = log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
         log.record(run(1, 5));
         log.record(run(2, 4));
         log.record(run(3, 4));

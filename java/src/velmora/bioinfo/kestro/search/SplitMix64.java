@@ -1,4 +1,4 @@
-package velmora.bioinfo.kestro;
+package velmora.bioinfo.kestro.search;
 
 /**
  * The SplitMix64 generator, written out here so that a seed gives the same kicks on every JVM.

@@ -1,4 +1,4 @@
-package velmora.bioinfo.kestro;
+package velmora.bioinfo.kestro.search;
 
 /**
  * The nodes whose surroundings may still improve, first in first out, each at most once: a
