@@ -1,6 +1,7 @@
 package velmora.bioinfo.kestro;
 
 import java.util.Objects;
+import velmora.bioinfo.kestro.search.MatrixPairs;
 
 /**
  * The checks of a caller's distance matrix, and its conversion to the form that findBestTour
@@ -14,8 +15,6 @@ import java.util.Objects;
 final class MatrixArguments {
     /** The longest array that every common JVM can allocate. */
     private static final int MAX_ARRAY_LENGTH = Integer.MAX_VALUE - 8;
-    /** Side of the square tiles walked in pairs, so that a cell and its mirror stay in cache. */
-    private static final int TILE = 64;
 
     private MatrixArguments() {}
 
@@ -72,7 +71,7 @@ final class MatrixArguments {
             return cells;
         }
         double[] transposed = new double[cells.length];
-        forEachPair(n, (i, j) -> {
+        MatrixPairs.forEachPair(n, (i, j) -> {
             transposed[i * n + j] = cells[j * n + i];
             transposed[j * n + i] = cells[i * n + j];
         });
@@ -84,7 +83,7 @@ final class MatrixArguments {
 
     /** The library's matrix for a row = from matrix of our own: transposed in place. */
     static double[] forLibraryInPlace(double[] cells, int n) {
-        forEachPair(n, (i, j) -> {
+        MatrixPairs.forEachPair(n, (i, j) -> {
             double upper = cells[i * n + j];
             cells[i * n + j] = cells[j * n + i];
             cells[j * n + i] = upper;
@@ -94,48 +93,8 @@ final class MatrixArguments {
 
     /** Whether every cell (i, j) has the same bits as cell (j, i). */
     private static boolean isTransposeIdentical(double[] cells, int n) {
-        for (int rows = 0; rows < n; rows += TILE) {
-            for (int columns = rows; columns < n; columns += TILE) {
-                if (!tileIsTransposeIdentical(cells, n, rows, columns)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    private static boolean tileIsTransposeIdentical(double[] cells, int n, int rows,
-            int columns) {
-        int rowEnd = Math.min(rows + TILE, n);
-        int columnEnd = Math.min(columns + TILE, n);
-        for (int i = rows; i < rowEnd; i++) {
-            for (int j = Math.max(columns, i + 1); j < columnEnd; j++) {
-                if (Double.doubleToRawLongBits(cells[i * n + j])
-                        != Double.doubleToRawLongBits(cells[j * n + i])) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    private interface PairAction {
-        void apply(int i, int j);
-    }
-
-    /** Calls the action on every pair i &lt; j, tile by tile. */
-    private static void forEachPair(int n, PairAction action) {
-        for (int rows = 0; rows < n; rows += TILE) {
-            int rowEnd = Math.min(rows + TILE, n);
-            for (int columns = rows; columns < n; columns += TILE) {
-                int columnEnd = Math.min(columns + TILE, n);
-                for (int i = rows; i < rowEnd; i++) {
-                    for (int j = Math.max(columns, i + 1); j < columnEnd; j++) {
-                        action.apply(i, j);
-                    }
-                }
-            }
-        }
+        return MatrixPairs.allPairs(n, (i, j) -> Double.doubleToRawLongBits(cells[i * n + j])
+                == Double.doubleToRawLongBits(cells[j * n + i]));
     }
 
     private static void checkRow(double[] row, int i, int n) {

@@ -2,6 +2,7 @@ package velmora.bioinfo.kestro.cli;
 
 import java.util.Arrays;
 import java.util.Locale;
+import velmora.bioinfo.kestro.search.MatrixPairs;
 
 /**
  * The n x n row-major matrix filled while a file is read, cells in increasing order. Its array
@@ -14,7 +15,6 @@ final class MatrixCells {
     static final int MAX_NODES = 46340;
 
     private static final int GROWTH = 8;
-    private static final int TILE = 64;
     private static final int FIRST_CAPACITY = 1 << 20;
     // Left free for everything else the command holds while it reads and solves.
     private static final long RESERVE = 8L << 20;
@@ -91,34 +91,12 @@ final class MatrixCells {
 
     /** Copies every cell above the diagonal to its mirror image below. */
     static void mirrorUpperTriangle(double[] matrix, int n) {
-        forEachPair(n, (i, j) -> matrix[j * n + i] = matrix[i * n + j]);
+        MatrixPairs.forEachPair(n, (i, j) -> matrix[j * n + i] = matrix[i * n + j]);
     }
 
     /** Copies every cell below the diagonal to its mirror image above. */
     static void mirrorLowerTriangle(double[] matrix, int n) {
-        forEachPair(n, (i, j) -> matrix[i * n + j] = matrix[j * n + i]);
-    }
-
-    interface PairAction {
-        void apply(int i, int j);
-    }
-
-    /**
-     * Calls the action on every pair i < j, tile by tile: walking a whole row would touch a
-     * new cache line of the mirror cell (j, i) at every step, several times slower at large n.
-     */
-    static void forEachPair(int n, PairAction action) {
-        for (int rows = 0; rows < n; rows += TILE) {
-            int rowEnd = Math.min(rows + TILE, n);
-            for (int columns = rows; columns < n; columns += TILE) {
-                int columnEnd = Math.min(columns + TILE, n);
-                for (int i = rows; i < rowEnd; i++) {
-                    for (int j = Math.max(columns, i + 1); j < columnEnd; j++) {
-                        action.apply(i, j);
-                    }
-                }
-            }
-        }
+        MatrixPairs.forEachPair(n, (i, j) -> matrix[i * n + j] = matrix[j * n + i]);
     }
 
     /** Grows to the next of the capacities n * n, n * n / 8, n * n / 64 ... above the current. */

@@ -6,6 +6,7 @@ import java.util.HashSet;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Set;
+import velmora.bioinfo.kestro.search.MatrixPairs;
 
 /**
  * Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}, word by word. A full
@@ -369,7 +370,7 @@ final class TsplibParser {
         double[] x = nodeCoordinates[0];
         double[] y = nodeCoordinates[1];
         double[] matrix = new double[n * n];
-        MatrixCells.forEachPair(n, (i, j) -> {
+        MatrixPairs.forEachPair(n, (i, j) -> {
             double d = switch (weightType) {
             case EUC_2D -> TsplibDistances.euc2d(x[i], y[i], x[j], y[j]);
             case CEIL_2D -> TsplibDistances.ceil2d(x[i], y[i], x[j], y[j]);

@@ -6,9 +6,6 @@ package velmora.bioinfo.kestro.search;
  * this class.
  */
 public final class DistanceMatrix {
-    /** Side of the square tiles the symmetry test compares, so that both reads stay in cache. */
-    private static final int TILE = 64;
-
     private final double[] cells;
     private final int nodeCount;
 
@@ -73,30 +70,13 @@ public final class DistanceMatrix {
 
     /** True when every cell (i, j) equals (j, i) by {@link Double#compare}. */
     boolean isSymmetric() {
-        for (int rowTile = 0; rowTile < nodeCount; rowTile += TILE) {
-            for (int columnTile = rowTile; columnTile < nodeCount; columnTile += TILE) {
-                if (!tileIsSymmetric(rowTile, columnTile)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    private boolean tileIsSymmetric(int rowTile, int columnTile) {
-        int rowEnd = Math.min(rowTile + TILE, nodeCount);
-        int columnEnd = Math.min(columnTile + TILE, nodeCount);
-        for (int i = rowTile; i < rowEnd; i++) {
-            for (int j = Math.max(columnTile, i + 1); j < columnEnd; j++) {
-                double a = cells[i * nodeCount + j];
-                double b = cells[j * nodeCount + i];
-                // Equal bits are equal by Double.compare; only NaNs can differ in bits and not.
-                if (Double.doubleToRawLongBits(a) != Double.doubleToRawLongBits(b)
-                        && Double.compare(a, b) != 0) {
-                    return false;
-                }
-            }
-        }
-        return true;
+        int n = nodeCount;
+        return MatrixPairs.allPairs(n, (i, j) -> {
+            double a = cells[i * n + j];
+            double b = cells[j * n + i];
+            // Equal bits are equal by Double.compare; only NaNs can differ in bits and not.
+            return Double.doubleToRawLongBits(a) == Double.doubleToRawLongBits(b)
+                    || Double.compare(a, b) == 0;
+        });
     }
 }
