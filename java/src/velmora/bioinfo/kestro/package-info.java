@@ -10,9 +10,11 @@
  *       defaults and useful ranges, and {@code solve}, which runs one colony and returns an
  *       {@link velmora.bioinfo.kestro.OpenPath}: the node order, its length and the next seed.</li>
  *   <li>{@link velmora.bioinfo.kestro.MultiStart}: colonies from consecutive seeds on several
- *       threads, each path optionally improved by local search, the shortest kept; with a time
- *       limit and a listener for each finished start.</li>
- *   <li>{@link velmora.bioinfo.kestro.PathImprover}: the local search on its own, for any path.</li>
+ *       threads, each path optionally improved by local search, the best starts' paths
+ *       recombined; with a time limit, a listener for each finished start and a progress
+ *       listener (see "Long runs").</li>
+ *   <li>{@link velmora.bioinfo.kestro.PathImprover}: the local search on its own, for any path,
+ *       and a lower bound on every path's length.</li>
  *   <li>{@link velmora.bioinfo.kestro.AntColonyJNI}: the native method itself, under
  *       {@code ColonySettings} and {@code MultiStart}; it keeps a matrix direction of its own
  *       (see below).</li>
@@ -57,6 +59,16 @@
  * the matrix. {@code MultiStart.solve} runs its starts on threads of its own, all ended when it
  * returns. An {@code AntColonyJNI} object takes no lock: two simultaneous calls on one object may
  * start from the same seed, so give each thread its own object.
+ *
+ * <h2>Long runs</h2>
+ *
+ * <p>{@code MultiStart.withTimeLimit} bounds a run: at the limit the starts being improved stop
+ * their kicks and hand in their best paths, and no further start begins. Interrupting the thread
+ * that called {@code MultiStart.solve} stops it the same way; it then returns the best path found
+ * with the thread's interrupt status set. A colony cannot be stopped inside its native call, so
+ * both wait for the colonies already running. Every start reports its seed and the kicks it made,
+ * which replay it exactly, stopped or not. {@code MultiStart.withProgressListener} hears, about
+ * once a second, which starts are in their colony, their kicks and the best length so far.
  *
  * <h2>Errors</h2>
  *
