@@ -105,9 +105,11 @@ public final class MultiStart {
      * is shorter than the quickest of its colonies so far. Start 0 always runs.
      *
      * <p>A colony cannot be stopped inside its native call: {@code solve} waits for the
-     * colonies running at the limit, and their starts hand in their paths after one local
-     * search. So if the first colonies have not returned by the limit, the answer waits for
-     * them; a zero limit runs exactly one start, with no kicks.
+     * colonies running at the limit, and their starts hand in the colonies' paths as they are,
+     * not improved (see {@link StartResult#improved()}). So if the first colonies have not
+     * returned by the limit, the answer waits for them; a zero limit runs exactly one start and
+     * returns its colony's path. A local search that has begun runs its first descent to the
+     * end, which at a few thousand nodes takes a few tenths of a second, before it stops.
      *
      * @param limit the time after which the run ends
      * @return the limited copy
@@ -194,7 +196,7 @@ public final class MultiStart {
      * begins, and the call returns once the colonies already running have returned from their
      * native call, with the best path found and the thread's interrupt status set. Start 0
      * always runs, so an interrupt before its colony returns waits for it; a thread interrupted
-     * before the call runs start 0 alone, with no kicks.
+     * before the call runs start 0 alone and returns its colony's path.
      *
      * @param distances the n x n matrix; its length must be the square of n, at least 1
      * @param seed the seed of start 0; start k uses {@code seed + k}, modulo 2<sup>32</sup>

@@ -44,15 +44,24 @@ final class StartWork {
         return settings.run(libraryMatrix, nodeCount, seed);
     }
 
+    /**
+     * The start's result from its colony's path: improved under the monitor, or the colony's
+     * path as it is when the multi-start does not improve, or when the monitor asks to stop
+     * before the local search begins. The first local search is not polled, so that every
+     * improved start replays exactly; at a time limit it would only make the answer late.
+     */
     StartResult improve(int start, long seed, OpenPath colony, SearchMonitor monitor) {
         if (kicks == NOT_IMPROVING) {
-            return new StartResult(start, seed, colony.length(), colony, 0, false);
+            return new StartResult(start, seed, colony.length(), colony, false, 0, false);
+        }
+        if (monitor.stopRequested()) {
+            return new StartResult(start, seed, colony.length(), colony, false, 0, true);
         }
         int[] tour = colony.tour();
         SearchOutcome outcome = PathImprover.improve(space.get(), tour, kicks, seed, monitor);
         return new StartResult(start, seed, colony.length(),
-                new OpenPath(tour, outcome.length(), colony.nextSeed()), outcome.kicksDone(),
-                outcome.stopped());
+                new OpenPath(tour, outcome.length(), colony.nextSeed()), true,
+                outcome.kicksDone(), outcome.stopped());
     }
 
     /**

@@ -2,6 +2,7 @@ package velmora.bioinfo.kestro;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -149,7 +150,7 @@ class MultiStartTest {
     }
 
     @Test
-    void aZeroTimeLimitRunsStartZeroOnlyWithoutKicks() {
+    void aZeroTimeLimitRunsStartZeroOnlyAndHandsInItsColonysPath() {
         MultiStartResult result = new MultiStart(QUICK, 50, 8).withTimeLimit(Duration.ZERO)
                 .solve(DISTANCES, SEED);
         MultiStartResult improved = new MultiStart(QUICK, 50, 8).improving(1000)
@@ -158,6 +159,8 @@ class MultiStartTest {
         assertEquals(1, result.startsRun());
         assertEquals(QUICK.solve(DISTANCES, SEED), result.best().path());
         assertEquals(1, improved.startsRun());
+        assertEquals(QUICK.solve(DISTANCES, SEED), improved.path());
+        assertFalse(improved.best().improved());
         assertEquals(0, improved.best().kicksDone());
         assertTrue(improved.best().stopped());
     }

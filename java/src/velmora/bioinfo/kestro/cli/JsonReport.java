@@ -96,7 +96,8 @@ final class JsonReport implements Report {
         return "{\"run\": " + result.run() + ", \"seed\": " + result.seed()
             + (result.finished() ? ", \"startsRun\": " : ", \"startsEnded\": ")
             + result.startsRun() + ", \"stopped\": [" + stopped + "], \"bestSeed\": "
-            + result.bestSeed() + ", \"bestKicks\": " + result.best().kicksDone()
+            + result.bestSeed() + ", \"bestImproved\": " + result.best().improved()
+            + ", \"bestKicks\": " + result.best().kicksDone()
             + ", \"colonyLength\": " + number(result.colonyLength())
             + ", \"length\": " + number(result.length())
             + (recombines ? ", \"bestStartLength\": " + number(result.startLength()) : "")

@@ -153,9 +153,9 @@ final class Options {
 
     /**
      * The options that replay one start alone: every colony setting that differs from its
-     * default, the start's seed and, when improving, its kicks.
+     * default, the start's seed and, when the start was improved, its kicks.
      */
-    String replay(long seed, long kicksDone) {
+    String replay(long seed, boolean improved, long kicksDone) {
         StringBuilder line = new StringBuilder();
         Options defaults = new Options();
         appendIfChanged(line, "--alpha", alpha, defaults.alpha);
@@ -168,7 +168,7 @@ final class Options {
         appendIfChanged(line, "--randomMoveRate", randomMoveRate, defaults.randomMoveRate);
         appendIfChanged(line, "--eliteWeight", eliteWeight, defaults.eliteWeight);
         line.append("--seed ").append(seed);
-        if (improve) {
+        if (improved) {
             line.append(kicksDone == 0 ? " --improve" : " --kicks " + kicksDone);
         }
         return line.toString();

@@ -88,7 +88,9 @@ final class TextReport implements Report {
         if (options.starts > 1) {
             out.println("starts: " + startsLine(result, cause));
         }
-        if (options.kicksPerStart() > 0) {
+        if (options.improve && !best.improved()) {
+            out.println("local search: not run, " + cause + " came before it");
+        } else if (options.kicksPerStart() > 0) {
             out.println("kicks: " + best.kicksDone() + kicksTarget()
                         + (best.stopped() ? ", stopped by " + cause : ""));
         }
@@ -98,7 +100,8 @@ final class TextReport implements Report {
                 .collect(Collectors.joining(", ")));
         }
         if (options.starts > 1 || best.stopped()) {
-            out.println("replay: " + options.replay(best.seed(), best.kicksDone()));
+            out.println("replay: " + options.replay(best.seed(), best.improved(),
+                                                     best.kicksDone()));
         }
         if (result.nextSeed() != RunResult.UNKNOWN_SEED) {
             out.println("next seed: " + result.nextSeed());

@@ -122,7 +122,7 @@ class EndToEndTest {
         assertTrue(json.contains("\"iterationCount\": 100, \"antCount\": 20, "
                                  + "\"initialPheromone\": 1.0E-8"), json);
         String run = "\\{\"run\": %s, \"seed\": \\d+, \"startsRun\": 1, \"stopped\": \\[\\], "
-            + "\"bestSeed\": \\d+, \"bestKicks\": 0, "
+            + "\"bestSeed\": \\d+, \"bestImproved\": false, \"bestKicks\": 0, "
             + "\"colonyLength\": (\\d+), \"length\": \\1, \"nextSeed\": \\d+, "
             + "\"tour\": \\[[0-7, ]+\\]\\}";
         assertTrue(json.matches("(?s).*\"runs\": \\[\n    " + run.formatted("1") + ",\n    "

@@ -116,7 +116,8 @@ class MultiStartCommandTest {
                                  + "\"timeLimit\": null}"), json);
         Matcher best = Pattern.compile("\"best\": \\{\"run\": 1, \"seed\": 5489, "
             + "\"startsRun\": 2, \"stopped\": \\[\\], \"bestSeed\": (5489|5490), "
-            + "\"bestKicks\": 0, \"colonyLength\": (\\d+), \"length\": (\\d+), ")
+            + "\"bestImproved\": true, \"bestKicks\": 0, \"colonyLength\": (\\d+), "
+            + "\"length\": (\\d+), ")
             .matcher(json);
         assertTrue(best.find(), json);
         assertTrue(Double.parseDouble(best.group(3)) < Double.parseDouble(best.group(2)), json);

@@ -92,12 +92,16 @@ class OptionsTest {
 
     @Test
     void theReplayNamesTheChangedSettingsTheSeedAndTheKicks() throws UsageException {
-        assertEquals("--seed 7", Options.parse(new String[] {"in.tsp"}).replay(7, 0));
+        assertEquals("--seed 7", Options.parse(new String[] {"in.tsp"}).replay(7, false, 0));
         assertEquals("--seed 7 --improve",
-                     Options.parse(new String[] {"--kicks=9", "in.tsp"}).replay(7, 0));
+                     Options.parse(new String[] {"--kicks=9", "in.tsp"}).replay(7, true, 0));
         assertEquals("--iterationCount 5 --initialPheromone 1.0E-6 --seed 4294967295 --kicks 12",
                      Options.parse(new String[] {"--iterationCount", "5", "--initialPheromone",
-                         "1e-6", "--alpha", "1", "--improve", "in.tsp"}).replay(4294967295L, 12));
+                         "1e-6", "--alpha", "1", "--improve", "in.tsp"})
+                         .replay(4294967295L, true, 12));
+        // A start stopped before its local search began is its colony's path alone.
+        assertEquals("--seed 7",
+                     Options.parse(new String[] {"--kicks=9", "in.tsp"}).replay(7, false, 0));
     }
 
     @Test

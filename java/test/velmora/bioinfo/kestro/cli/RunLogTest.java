@@ -37,12 +37,12 @@ class RunLogTest {
     private static StartResult start(int start, double length, int[] tour, long kicks,
                                      boolean stopped) {
         return new StartResult(start, 1000 + start, length + 1, new OpenPath(tour, length, 7),
-                               kicks, stopped);
+                               true, kicks, stopped);
     }
 
     private static RunResult run(int run, double length) {
         StartResult best = new StartResult(0, 100 + run, length, new OpenPath(
-            new int[] {3, 2, 1, 0}, length, 101 + run), 0, false);
+            new int[] {3, 2, 1, 0}, length, 101 + run), false, 0, false);
         return new RunResult(run, 100 + run, 1, best, List.of(), best.path(), 101 + run, true);
     }
 
@@ -76,7 +76,7 @@ class RunLogTest {
         assertTrue(json.endsWith("\n  ],\n  \"runsFinished\": 2,\n  \"interrupted\": true,\n"
                                  + "  \"unfinished\": null,\n"
                                  + "  \"best\": {\"run\": 2, \"seed\": 102, \"startsRun\": 1, "
-                                 + "\"stopped\": [], \"bestSeed\": 102, \"bestKicks\": 0, "
+                                 + "\"stopped\": [], \"bestSeed\": 102, \"bestImproved\": false, \"bestKicks\": 0, "
                                  + "\"colonyLength\": 2, \"length\": 2, \"nextSeed\": 103, "
                                  + "\"tour\": [3, 2, 1, 0]}\n}\n"), json);
         assertEquals(1, json.split("\"runsFinished\"", -1).length - 1, json);
@@ -143,7 +143,7 @@ class RunLogTest {
 
         String unfinished = "{\"run\": 2, \"seed\": 1000, \"startsEnded\": 3, "
             + "\"stopped\": [{\"seed\": 1001, \"kicks\": 20}], \"bestSeed\": 1001, "
-            + "\"bestKicks\": 20, \"colonyLength\": 5, \"length\": 4, \"bestStartLength\": 4, "
+            + "\"bestImproved\": true, \"bestKicks\": 20, \"colonyLength\": 5, \"length\": 4, \"bestStartLength\": 4, "
             + "\"nextSeed\": null, "
             + "\"tour\": [1, 0, 2, 3]}";
         assertTrue(printed().endsWith("\"runsFinished\": 1,\n  \"interrupted\": true,\n"

@@ -103,7 +103,8 @@ class SvgPlotTest {
         double[] north = points.stream().mapToDouble(p -> p[1]).toArray();
         Instance instance = new Instance("fixture", n, new double[n * n], east, north);
         int[] tour = IntStream.range(0, n).toArray();
-        StartResult start = new StartResult(0, 5489, 1.0, new OpenPath(tour, 1.0, 1), 0, false);
+        StartResult start =
+            new StartResult(0, 5489, 1.0, new OpenPath(tour, 1.0, 1), false, 0, false);
         return SvgPlot.render(instance,
             new RunResult(1, 5489, 1, start, List.of(), start.path(), 1, true));
     }
