@@ -234,6 +234,16 @@ RowShape AntColony::choiceRow(std::int32_t i, std::int32_t exponent, const doubl
     return RowShape::of(row, nodeCount);
 }
 
+// The exact choice values of row i at the nodes marked in mask; the other cells are left as
+// they are.
+void AntColony::storeUnvisitedChoices(std::int32_t i, const std::uint8_t* mask, double* row) const {
+    for (std::int32_t j = 0; j < nodeCount; ++j) {
+        if (mask[static_cast<std::size_t>(j)] != 0) {
+            row[static_cast<std::size_t>(j)] = exactChoice(i, j);
+        }
+    }
+}
+
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
     const std::size_t cell = pheromone->position(i, j);
     return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
@@ -335,7 +345,11 @@ void AntColony::prefetchMove(std::size_t k) const {
 }
 
 // A greedy or weighted move over a certifiable row takes the certified pick; the move is
-// computed exactly, over the exact values of the row, when there is none.
+// computed exactly, over the exact values of the row, when there is none. A certifiable row has
+// only finite, non-negative values, so the exact move reads only the values of the unvisited
+// nodes, and only those are computed: a refused move is mostly one late in a path, whose few
+// unvisited nodes are far from the ant, and the cells of a whole row lie in as many tiles as the
+// row has nodes below its own block.
 void AntColony::moveAnt(std::size_t k) {
     Ant& ant = *ants[k];
     const MoveDraw& draw = passDraws[k];
@@ -356,6 +370,9 @@ void AntColony::moveAnt(std::size_t k) {
             ant.place(node);
             return;
         }
+        storeUnvisitedChoices(i, mask, exactRow.data());
+        ant.completeMove(draw, exactRow.data(), shape);
+        return;
     }
     double largest = 0.0;
     exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, largest);

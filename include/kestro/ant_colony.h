@@ -69,6 +69,7 @@ class AntColony {
     RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
                             ExactRowScratch& scratch, double& largest) const;
     void storeExactRow(std::int32_t i);
+    void storeUnvisitedChoices(std::int32_t i, const std::uint8_t* mask, double* row) const;
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
     void moveAnt(std::size_t k);
