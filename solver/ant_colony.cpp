@@ -31,6 +31,13 @@ constexpr std::int32_t prefetchedNodeCount = 400;
 // How many ants ahead the blocks a move reads first are fetched; each ant's row summary is
 // fetched as soon as the ant has moved, a whole pass ahead.
 constexpr std::size_t blocksAhead = 3;
+// A pass may update only the deposited cells while every trail stays within [2^-1000, 2^1000]
+// (stored times at most 2^1000), and every row's scale within 2^850 (ChoicePass::runDeposits).
+constexpr double smallestBoundedTrail = 0x1p-1000;
+constexpr double largestStoredTrail = 0x1p1000;
+constexpr std::int32_t largestTrailExponent = 1000;
+constexpr double largestDepositPassScale = 0x1p850;
+constexpr std::int32_t largestPersistenceShift = 64;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -94,6 +101,9 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
     fillHeuristic();
     createAnts();
     trailUpdate = std::make_unique<TrailUpdate>(*pheromone, antCount);
+    trailBoundsKnown = initialTrail >= smallestBoundedTrail && initialTrail <= largestStoredTrail;
+    trailFloor = initialTrail;
+    trailCeiling = initialTrail;
 }
 
 AntColony::~AntColony() = default;
@@ -131,6 +141,11 @@ void AntColony::fillHeuristic() {
 // The trails with any update that no pass has taken yet.
 std::vector<double> AntColony::getPheromone() const {
     std::vector<double> trails = pheromone->full();
+    if (storedTrailExponent != 0) {
+        for (double& cell : trails) {
+            cell = cell * trailUnscale;
+        }
+    }
     trailUpdate->applyTo(trails);
     return trails;
 }
@@ -154,26 +169,116 @@ void AntColony::createAnts() {
 // its floats show, or, when they do not show a certifiable row (a guess that does not fit, a
 // value that may be negative or is not finite, an odd start weight) or the pass's products do
 // not stand for the row, stored from its exact values, which decide.
+//
+// When the update multiplies the trails by a power of two 2^-p and every bound allows it, the
+// pass updates only the deposited cells instead: the trails' stored power of two and every row's
+// scale take 2^p, and the float rows keep every other cell (ChoicePass::runDeposits).
 void AntColony::computeChoiceInfo() {
     choiceExponent = trailExponent(parameters->getAlpha());
-    const double firstFactor = choicesComputed ? 1.0 : trailPower(initialTrail, choiceExponent);
-    for (std::size_t i = 0; i < rowScales.size(); ++i) {
-        rowScales[i] = guessedScale(firstFactor * rowLargest[i]);
+    const std::int32_t shift = depositPassShift();
+    if (shift >= 0) {
+        storedTrailExponent += shift;
+        trailUnscale = std::ldexp(1.0, -storedTrailExponent);
+        for (double& scale : rowScales) {
+            scale = std::ldexp(scale, shift);
+        }
+        choicePass->runDeposits(*pheromone, std::ldexp(1.0, storedTrailExponent), *heuristic,
+                                *trailUpdate, rowScales.data(), *choiceRows);
+    } else {
+        normalizeTrails();
+        trailUpdate->groupByTile();
+        const double firstFactor =
+            choicesComputed ? 1.0 : trailPower(initialTrail, choiceExponent);
+        for (std::size_t i = 0; i < rowScales.size(); ++i) {
+            rowScales[i] = guessedScale(firstFactor * rowLargest[i]);
+        }
+        choicePass->run(*pheromone, *heuristic, *trailUpdate, choiceExponent, rowScales.data(),
+                        *choiceRows);
     }
-    trailUpdate->groupByTile();
-    choicePass->run(*pheromone, *heuristic, *trailUpdate, choiceExponent, rowScales.data(),
-                    *choiceRows);
+    noteTrailBounds();
     trailUpdate->clear();
     choicesComputed = true;
+    depositPassReady = choiceExponent == 1;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        startWeights[k] = trailPower(pheromone->at(i, i), choiceExponent);
+        startWeights[k] = trailPower(trail(pheromone->position(i, i)), choiceExponent);
         rowShapes[k] = RowShape().with(startWeights[k]);
         if (!rowShapes[k].allNonNegative() || choicePass->hasNanTrail(i) ||
             !choiceRows->finish(i, choicePass->hasSign(i), rowScales[k], rowLargest[k])) {
             storeExactRow(i);
+            depositPassReady = false;
         }
     }
+}
+
+// The power p of the update's factor 2^-p (0 for an update that multiplies nothing), when the
+// next pass may update only the deposited cells: the last pass finished every row from its
+// floats, the trails stay within their bounds and every row's scale times 2^p within 2^850.
+// Otherwise -1.
+std::int32_t AntColony::depositPassShift() const {
+    if (!depositPassReady || !trailBoundsKnown || choiceExponent != 1) {
+        return -1;
+    }
+    std::int32_t shift = 0;
+    if (trailUpdate->scales()) {
+        const double persistence = trailUpdate->persistence();
+        int exponent = 0;
+        if (!(persistence > 0.0 && persistence <= 1.0) ||
+            std::frexp(persistence, &exponent) != 0.5) {
+            return -1;
+        }
+        shift = 1 - exponent;
+    }
+    const double deposit = trailUpdate->largestCellDeposit();
+    if (shift > largestPersistenceShift ||
+        storedTrailExponent + shift > largestTrailExponent ||
+        !(std::ldexp(trailFloor, -shift) >= smallestBoundedTrail) ||
+        !(std::ldexp(std::ldexp(trailCeiling, -shift) + deposit,
+                     storedTrailExponent + shift) <= largestStoredTrail)) {
+        return -1;
+    }
+    for (double scale : rowScales) {
+        if (!(std::ldexp(scale, shift) <= largestDepositPassScale)) {
+            return -1;
+        }
+    }
+    return shift;
+}
+
+// The bounds of the trails after the pending update: every trail times the persistence and then
+// at most the largest deposit on a cell more, rounded up. Known only while the persistence is a
+// power of two no larger than 1 (the product exact) and the deposits are not negative.
+void AntColony::noteTrailBounds() {
+    if (!trailBoundsKnown) {
+        return;
+    }
+    double factor = 1.0;
+    if (trailUpdate->scales()) {
+        factor = trailUpdate->persistence();
+        int exponent = 0;
+        if (!(factor > 0.0 && factor <= 1.0) || std::frexp(factor, &exponent) != 0.5) {
+            trailBoundsKnown = false;
+            return;
+        }
+    }
+    const double deposit = trailUpdate->largestCellDeposit();
+    trailFloor = trailFloor * factor;
+    trailCeiling = (trailCeiling * factor + deposit) * (1.0 + 0x1p-50);
+    trailBoundsKnown = trailFloor >= smallestBoundedTrail && trailCeiling <= largestStoredTrail;
+}
+
+// Back to trails stored as they are. Exact: a trail is stored scaled only while every trail is
+// a normal double.
+void AntColony::normalizeTrails() {
+    if (storedTrailExponent == 0) {
+        return;
+    }
+    double* cells = pheromone->data();
+    for (std::size_t k = 0; k < pheromone->tileCount() * SymmetricMatrix::tileCells; ++k) {
+        cells[k] = cells[k] * trailUnscale;
+    }
+    storedTrailExponent = 0;
+    trailUnscale = 1.0;
 }
 
 void AntColony::storeExactRow(std::int32_t i) {
@@ -200,6 +305,11 @@ std::vector<double> AntColony::getChoiceInfo() const {
 RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
                                    ExactRowScratch& scratch, double& largest) const {
     pheromone->copyRow(i, scratch.trails.data());
+    if (storedTrailExponent != 0) {
+        for (double& cell : scratch.trails) {
+            cell = cell * trailUnscale;
+        }
+    }
     heuristic->copyRow(i, scratch.heuristics.data());
     return choiceRow(i, exponent, scratch.trails.data(), scratch.heuristics.data(), row, largest);
 }
@@ -244,9 +354,16 @@ void AntColony::storeUnvisitedChoices(std::int32_t i, const std::uint8_t* mask, 
     }
 }
 
+// The stored value itself while it is not scaled: multiplying by 1.0 would quiet a signalling
+// NaN, which pow treats otherwise.
+double AntColony::trail(std::size_t cell) const {
+    const double stored = pheromone->data()[cell];
+    return storedTrailExponent == 0 ? stored : stored * trailUnscale;
+}
+
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
     const std::size_t cell = pheromone->position(i, j);
-    return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
+    return trailPower(trail(cell), choiceExponent) * heuristic->data()[cell];
 }
 
 // Open path: each step reads the cell whose row is the node reached and whose column is the
@@ -379,10 +496,19 @@ void AntColony::moveAnt(std::size_t k) {
     ant.completeMove(draw, exactRow.data(), shape);
 }
 
+// An update that no pass has taken is applied on its own, as stored trails are; the next pass
+// then writes every cell.
+void AntColony::applyPendingUpdate() {
+    normalizeTrails();
+    trailUpdate->applyTo(*pheromone);
+    noteTrailBounds();
+    trailUpdate->clear();
+    depositPassReady = false;
+}
+
 void AntColony::updatePheromone() {
     if (trailUpdate->pending()) {
-        trailUpdate->applyTo(*pheromone);
-        trailUpdate->clear();
+        applyPendingUpdate();
     }
     trailUpdate->scaleAll(parameters->getTrailPersistence());
     for (const std::unique_ptr<Ant>& ant : ants) {

@@ -900,6 +900,10 @@ constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick, avx2Summa
 
 } // namespace
 
+void lineCodes(const float* line, std::uint8_t& sumCode, std::uint8_t& maxCode) {
+    portableLineCodes(line, sumCode, maxCode);
+}
+
 bool kernelAvailable(KernelKind kind) {
 #if defined(__x86_64__)
     if (kind == KernelKind::avx2) {

@@ -80,6 +80,9 @@ struct SelectionKernel {
     void (*finishStreaming)();
 };
 
+// The sum and max codes of one line of floats, as every kernel's rowSummary may compute them.
+void lineCodes(const float* line, std::uint8_t& sumCode, std::uint8_t& maxCode);
+
 enum class KernelKind { portable, avx2 };
 
 // Whether this machine runs the kernel, and the kernel itself.

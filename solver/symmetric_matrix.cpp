@@ -23,16 +23,6 @@ SymmetricMatrix::SymmetricMatrix(std::int32_t n, double value)
     }
 }
 
-SymmetricMatrix::Cell SymmetricMatrix::cellAt(std::size_t position) const {
-    const std::size_t index = position / tileCells;
-    const auto next = std::upper_bound(rowStart.begin(), rowStart.end(), index);
-    const auto rowBlock = static_cast<std::size_t>(next - rowStart.begin()) - 1;
-    const std::size_t columnBlock = rowBlock + (index - rowStart[rowBlock]);
-    const std::size_t cell = position % tileCells;
-    return Cell{static_cast<std::int32_t>(rowBlock * tileSize + cell / tileSize),
-                static_cast<std::int32_t>(columnBlock * tileSize + cell % tileSize)};
-}
-
 // The cells left of the diagonal block are columns of the tiles above it, the others a row of
 // the tiles of its own block row.
 void SymmetricMatrix::copyRow(std::int32_t i, double* row) const {

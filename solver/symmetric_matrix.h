@@ -41,15 +41,15 @@ class SymmetricMatrix {
         return tileIndex(low / tileSize, high / tileSize) * tileCells +
                (low % tileSize) * tileSize + high % tileSize;
     }
-    // The cell stored at a position, row and column in ascending order.
+    // A cell by its row and column in ascending order.
     struct Cell {
         std::int32_t low;
         std::int32_t high;
     };
-    Cell cellAt(std::size_t position) const;
     double& at(std::int32_t i, std::int32_t j) { return cells.data()[position(i, j)]; }
     double at(std::int32_t i, std::int32_t j) const { return cells.data()[position(i, j)]; }
     double* data() { return cells.data(); }
+    const double* data() const { return cells.data(); }
 
     // Row i, all n cells.
     void copyRow(std::int32_t i, double* row) const;

@@ -3,17 +3,18 @@
 #include "matrix_index.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestro {
 
 TrailUpdate::TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount)
     : layout(&layout), groupStart(layout.tileCount() * TileUpdate::rowGroups + 1) {
     const std::size_t paths = static_cast<std::size_t>(antCount) + 1;
-    positions.reserve(paths * (static_cast<std::size_t>(layout.size()) + 1));
+    cells.reserve(paths * (static_cast<std::size_t>(layout.size()) + 1));
     pathStart.reserve(paths + 1);
     pathStart.push_back(0);
     amounts.reserve(paths);
-    grouped.reserve(positions.capacity());
+    grouped.reserve(cells.capacity());
 }
 
 void TrailUpdate::scaleAll(double persistence) {
@@ -21,13 +22,29 @@ void TrailUpdate::scaleAll(double persistence) {
     factor = persistence;
 }
 
-void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double amount) {
-    for (std::int32_t k = 1; k < n; ++k) {
-        positions.push_back(layout->position(path[k - 1], path[k]));
+double TrailUpdate::largestCellDeposit() const {
+    double total = 0.0;
+    for (double amount : amounts) {
+        if (!(amount >= 0.0 && amount <= std::numeric_limits<double>::max())) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        total = total + amount;
     }
-    positions.push_back(layout->position(path[0], path[0]));
-    positions.push_back(layout->position(path[n - 1], path[n - 1]));
-    pathStart.push_back(positions.size());
+    // The sum of k non-negative terms lies within k * 2^-53 of the exact one, relatively, and
+    // there are fewer than 2^31 paths.
+    return 2.0 * total * (1.0 + 0x1p-20);
+}
+
+void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double amount) {
+    const auto pair = [](std::int32_t a, std::int32_t b) {
+        return a < b ? SymmetricMatrix::Cell{a, b} : SymmetricMatrix::Cell{b, a};
+    };
+    for (std::int32_t k = 1; k < n; ++k) {
+        cells.push_back(pair(path[k - 1], path[k]));
+    }
+    cells.push_back(pair(path[0], path[0]));
+    cells.push_back(pair(path[n - 1], path[n - 1]));
+    pathStart.push_back(cells.size());
     amounts.push_back(amount);
 }
 
@@ -36,19 +53,20 @@ void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double
 void TrailUpdate::groupByTile() {
     constexpr std::size_t groupCells = TileUpdate::rowsPerGroup * SymmetricMatrix::tileSize;
     std::fill(groupStart.begin(), groupStart.end(), 0);
-    for (std::size_t position : positions) {
-        ++groupStart[position / groupCells + 1];
+    for (const SymmetricMatrix::Cell& cell : cells) {
+        ++groupStart[layout->position(cell.low, cell.high) / groupCells + 1];
     }
     for (std::size_t g = 1; g < groupStart.size(); ++g) {
         groupStart[g] += groupStart[g - 1];
     }
-    if (grouped.size() < positions.size()) {
-        grouped.resize(positions.size());
+    if (grouped.size() < cells.size()) {
+        grouped.resize(cells.size());
     }
     for (std::size_t path = 0; path < amounts.size(); ++path) {
         for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-            const auto cell = static_cast<std::uint32_t>(positions[k] % SymmetricMatrix::tileCells);
-            grouped[groupStart[positions[k] / groupCells]++] =
+            const std::size_t position = layout->position(cells[k].low, cells[k].high);
+            const auto cell = static_cast<std::uint32_t>(position % SymmetricMatrix::tileCells);
+            grouped[groupStart[position / groupCells]++] =
                 TileDeposit{cell, static_cast<std::uint32_t>(path)};
         }
     }
@@ -76,7 +94,7 @@ void TrailUpdate::applyTo(SymmetricMatrix& matrix) const {
     }
     for (std::size_t path = 0; path < amounts.size(); ++path) {
         for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-            matrix.data()[positions[k]] += amounts[path];
+            matrix.at(cells[k].low, cells[k].high) += amounts[path];
         }
     }
 }
@@ -91,7 +109,7 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
     const std::int32_t n = layout->size();
     for (std::size_t path = 0; path < amounts.size(); ++path) {
         for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-            const SymmetricMatrix::Cell cell = layout->cellAt(positions[k]);
+            const SymmetricMatrix::Cell cell = cells[k];
             full[cellIndex(cell.low, cell.high, n)] += amounts[path];
             if (cell.low != cell.high) {
                 full[cellIndex(cell.high, cell.low, n)] += amounts[path];
@@ -103,7 +121,7 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
 void TrailUpdate::clear() {
     scaling = false;
     factor = 1.0;
-    positions.clear();
+    cells.clear();
     pathStart.resize(1);
     amounts.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "symmetric_matrix.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,10 @@ class TrailUpdate {
     bool pending() const { return scaling || !amounts.empty(); }
     bool scales() const { return scaling; }
     double persistence() const { return factor; }
+    // The largest amount that the deposits add to any one cell, or NaN when an amount is negative
+    // or not finite: a path adds its amount to a cell at most twice (its one node's cell, when it
+    // has one node), so twice the sum of the amounts, rounded up.
+    double largestCellDeposit() const;
 
     // Every cell times persistence, before the deposits that follow.
     void scaleAll(double persistence);
@@ -64,6 +69,17 @@ class TrailUpdate {
     // After groupByTile: the update of tile t.
     TileUpdate tile(std::size_t t) const;
 
+    // Calls visit(cell, amount, ahead) for every deposit in the order laid, ahead being the cell
+    // of the deposit laid `distance` later (or the last one), for the caller to fetch early.
+    template <typename Visit>
+    void forEachDeposit(std::size_t distance, const Visit& visit) const {
+        for (std::size_t path = 0; path < amounts.size(); ++path) {
+            for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
+                visit(cells[k], amounts[path], cells[std::min(k + distance, cells.size() - 1)]);
+            }
+        }
+    }
+
     // The whole update at once, on the matrix (grouped or not) or on its n x n copy.
     void applyTo(SymmetricMatrix& matrix) const;
     void applyTo(std::vector<double>& full) const;
@@ -73,9 +89,9 @@ class TrailUpdate {
     const SymmetricMatrix* layout;
     bool scaling = false;
     double factor = 1.0;
-    // The stored positions of the cells of every path, one path after the other, where each
-    // path's cells start and the amount it deposits on each.
-    std::vector<std::size_t> positions;
+    // The cells of every path, one path after the other, where each path's cells start and the
+    // amount it deposits on each.
+    std::vector<SymmetricMatrix::Cell> cells;
     std::vector<std::size_t> pathStart;
     std::vector<double> amounts;
     std::vector<TileDeposit> grouped;
