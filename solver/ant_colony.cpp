@@ -442,8 +442,8 @@ void AntColony::prefetchSummary(const Ant& ant) const {
 }
 
 // Starts fetching the floats that the certified selection of ant k reads first, while the moves
-// of the ants before it are computed: the top line for a greedy move, the heavy lines for a
-// weighted one.
+// of the ants before it are computed: the greedy lines (or, without them, the top line) for a
+// greedy move, the heavy lines for a weighted one.
 void AntColony::prefetchMove(std::size_t k) const {
     const std::int32_t i = ants[k]->getCurrentNode();
     const MoveRule rule = passDraws[k].rule;
@@ -452,7 +452,13 @@ void AntColony::prefetchMove(std::size_t k) const {
     }
     const float* row = choiceRows->row(i);
     if (rule == MoveRule::greedy) {
-        __builtin_prefetch(row + std::size_t{choiceRows->topLine(i)} * ChoiceRows::lineSize);
+        const GreedyLines& first = choiceRows->greedyLines(i);
+        for (std::size_t c = 0; c < first.count; ++c) {
+            __builtin_prefetch(row + std::size_t{first.lines[c]} * ChoiceRows::lineSize);
+        }
+        if (first.count == 0) {
+            __builtin_prefetch(row + std::size_t{choiceRows->topLine(i)} * ChoiceRows::lineSize);
+        }
         return;
     }
     const std::uint16_t* lines = choiceRows->heavyLines(i);

@@ -103,7 +103,7 @@ class CertifiedSelection {
         bool tie = false;
         const std::int32_t choice =
             kernel->greedyPick(rows->row(row), mask, rows->lineMaxCodes(row), rows->lineCount(),
-                               rows->topLine(row), largest, tie);
+                               rows->topLine(row), rows->greedyLines(row), largest, tie);
         return tie ? firstLargest(row, mask, largest, exactValue) : choice;
     }
 

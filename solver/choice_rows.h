@@ -88,6 +88,8 @@ class ChoiceRows {
     }
     // The first line of the largest max code, where the row's largest floats are.
     std::uint32_t topLine(std::int32_t i) const { return summary(i).top; }
+    // The lines a greedy move reads first.
+    const GreedyLines& greedyLines(std::int32_t i) const { return summary(i).greedy; }
     // The lines whose bound exceeds 2^-20 of the row's largest bound, in ascending order, and
     // the sum of the bounds of the others (the light lines).
     const std::uint16_t* heavyLines(std::int32_t i) const {
@@ -106,14 +108,17 @@ class ChoiceRows {
     }
 
   private:
-    // The scalars of a row, together so that a move's first look at a row fetches one line.
-    struct Summary {
+    // The scalars of a row, together in one half of a cache line so that a move's first look at
+    // a row fetches one line.
+    struct alignas(32) Summary {
         // 2^s_i, or 0 for a row that is not certifiable.
         double scale = 0.0;
         double light = 0.0;
         std::uint32_t heavyCount = 0;
-        std::uint32_t top = 0;
+        std::uint16_t top = 0;
+        GreedyLines greedy{};
     };
+    static_assert(sizeof(Summary) == 32, "a row's summary fills half a cache line");
 
     const Summary& summary(std::int32_t i) const { return summaries[static_cast<std::size_t>(i)]; }
     static std::size_t offset(std::int32_t i, std::size_t length) {
