@@ -112,23 +112,21 @@ void ChoicePass::writeFloat(ChoiceRows& rows, std::size_t i, std::size_t j, doub
     std::memcpy(&bits, &value, sizeof bits);
     signBits[i] |= bits;
     const std::size_t line = i * rows.lineCount() + j / ChoiceRows::lineSize;
-    const std::uint64_t bit = std::uint64_t{1} << (line % 64);
-    if ((lineWritten[line / 64] & bit) == 0) {
-        lineWritten[line / 64] |= bit;
-        writtenLines.push_back(line);
-    }
+    lineWritten[line / 64] |= std::uint64_t{1} << (line % 64);
 }
 
 void ChoicePass::summarizeWrittenLines(ChoiceRows& rows) {
     const std::size_t lines = rows.lineCount();
-    for (std::size_t line : writtenLines) {
-        const auto i = static_cast<std::int32_t>(line / lines);
-        const std::size_t l = line % lines;
-        lineCodes(rows.rowToWrite(i) + l * ChoiceRows::lineSize, rows.sumCodesToWrite(i)[l],
-                  rows.maxCodesToWrite(i)[l]);
-        lineWritten[line / 64] = 0;
+    for (std::size_t word = 0; word < lineWritten.size(); ++word) {
+        for (std::uint64_t bits = lineWritten[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t line = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const auto i = static_cast<std::int32_t>(line / lines);
+            const std::size_t l = line % lines;
+            lineCodes(rows.rowToWrite(i) + l * ChoiceRows::lineSize, rows.sumCodesToWrite(i)[l],
+                      rows.maxCodesToWrite(i)[l]);
+        }
+        lineWritten[word] = 0;
     }
-    writtenLines.clear();
 }
 
 // The choice values of the tile's pairs, 0 outside the matrix; a tile on the diagonal is made

@@ -64,10 +64,8 @@ class ChoicePass {
     std::vector<double> products;
     std::vector<std::uint32_t> signBits;
     std::vector<std::uint8_t> nanTrails;
-    // The lines of the float rows that runDeposits wrote (row * lines + line), as bits and as a
-    // list.
+    // The lines of the float rows that runDeposits wrote, one bit each (row * lines + line).
     std::vector<std::uint64_t> lineWritten;
-    std::vector<std::size_t> writtenLines;
 };
 
 } // namespace kestro
