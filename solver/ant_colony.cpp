@@ -32,7 +32,10 @@ constexpr std::int32_t prefetchedNodeCount = 400;
 // fetched as soon as the ant has moved, a whole pass ahead.
 constexpr std::size_t blocksAhead = 3;
 // A pass may update only the deposited cells while every trail stays within [2^-1000, 2^1000]
-// (stored times at most 2^1000), and every row's scale within 2^850 (ChoicePass::runDeposits).
+// (stored times at most 2^1000), and every row's scale within 2^850 (ChoicePass::runDeposits);
+// it does so when the stored cells are at least this many times the deposits (a deposit costs
+// about as much as that many cells of the pass over all of them).
+constexpr std::size_t cellsPerDeposit = 8;
 constexpr double smallestBoundedTrail = 0x1p-1000;
 constexpr double largestStoredTrail = 0x1p1000;
 constexpr std::int32_t largestTrailExponent = 1000;
@@ -213,10 +216,13 @@ void AntColony::computeChoiceInfo() {
 
 // The power p of the update's factor 2^-p (0 for an update that multiplies nothing), when the
 // next pass may update only the deposited cells: the last pass finished every row from its
-// floats, the trails stay within their bounds and every row's scale times 2^p within 2^850.
+// floats, the deposits are few against the cells, the trails stay within their bounds and every
+// row's scale times 2^p within 2^850.
 // Otherwise -1.
 std::int32_t AntColony::depositPassShift() const {
-    if (!depositPassReady || !trailBoundsKnown || choiceExponent != 1) {
+    if (!depositPassReady || !trailBoundsKnown || choiceExponent != 1 ||
+        trailUpdate->depositCount() * cellsPerDeposit >
+            pheromone->tileCount() * SymmetricMatrix::tileCells) {
         return -1;
     }
     std::int32_t shift = 0;
@@ -415,10 +421,15 @@ TourInfo AntColony::constructPaths() {
 }
 
 // One pass: every ant's move. The number of draws of a move depends only on the drawn values,
-// so all ants draw first, in list order, and the selections, which draw nothing, follow.
+// so all ants draw first, in list order, from the colony's stream that they share, and the
+// selections, which draw nothing, follow.
 void AntColony::moveAllAnts() {
-    for (std::size_t k = 0; k < ants.size(); ++k) {
-        passDraws[k] = ants[k]->drawMove();
+    const bool randomMoves = parameters->randomMovesEnabled();
+    const double randomMoveRate = parameters->getRandomMoveRate();
+    Random& stream = *random;
+    MoveDraw* draws = passDraws.data();
+    for (std::size_t k = 0, count = passDraws.size(); k < count; ++k) {
+        draws[k] = Ant::drawMove(stream, randomMoves, randomMoveRate);
     }
     const bool prefetch = nodeCount >= prefetchedNodeCount;
     if (prefetch) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace kestro {
 
@@ -16,8 +15,9 @@ static_assert(side == ChoiceRows::blockSize, "a tile gives one block of each of 
 // through it would only push out the trails and heuristics of the tiles still to come.
 constexpr std::size_t streamedRowBytes = std::size_t{24} << 20;
 // How many deposits ahead a pass over the deposited cells fetches their trails, heuristics and
-// floats.
+// floats, from about how many nodes on (below, they are in the core's own caches).
 constexpr std::size_t depositsAhead = 8;
+constexpr std::int32_t prefetchedDepositNodes = 400;
 } // namespace
 
 ChoicePass::ChoicePass(std::int32_t n, KernelKind kind)
@@ -70,6 +70,13 @@ void ChoicePass::run(SymmetricMatrix& trails, const SymmetricMatrix& heuristics,
     kernel->finishStreaming();
 }
 
+inline void ChoicePass::writeFloat(ChoiceRows& rows, std::size_t i, std::size_t j, double scaled) {
+    const auto value = static_cast<float>(scaled);
+    rows.rowToWrite(static_cast<std::int32_t>(i))[j] = value;
+    const std::size_t line = i * rows.lineCount() + j / ChoiceRows::lineSize;
+    lineWritten[line / 64] |= std::uint64_t{1} << (line % 64);
+}
+
 // A deposited cell's stored trail T stands for T / storedScale: the trail before the update,
 // times the update's power of two, exactly, since both are normal doubles. The deposits follow
 // in the order laid, as the literal update adds them, and each stored trail is the new trail
@@ -77,20 +84,25 @@ void ChoicePass::run(SymmetricMatrix& trails, const SymmetricMatrix& heuristics,
 // with the trail t / 2^p, its product is x / 2^p exactly (or below 2^-1022, where the scale of
 // at most 2^850 makes both floats 0), and x / 2^p times the scale 2^(s + p) is x 2^s, the same
 // double and so the same float. A float that changes only grows (the deposits are not
-// negative), and the codes of its line are computed again from the line's floats.
+// negative), and the codes of its line are computed again from the line's floats. No float
+// takes a sign: the last pass finished every row, so every heuristic is finite and not negative,
+// and every trail is positive.
 void ChoicePass::runDeposits(SymmetricMatrix& trails, double storedScale,
                              const SymmetricMatrix& heuristics, const TrailUpdate& update,
                              const double* scales, ChoiceRows& rows) {
     std::fill(signBits.begin(), signBits.end(), 0);
     std::fill(nanTrails.begin(), nanTrails.end(), 0);
     const double unscale = 1.0 / storedScale;
+    const bool prefetch = nodeCount >= prefetchedDepositNodes;
     update.forEachDeposit(depositsAhead, [&](SymmetricMatrix::Cell cell, double amount,
                                              SymmetricMatrix::Cell ahead) {
-        const std::size_t next = trails.position(ahead.low, ahead.high);
-        __builtin_prefetch(trails.data() + next);
-        __builtin_prefetch(heuristics.data() + next);
-        __builtin_prefetch(rows.row(ahead.low) + ahead.high);
-        __builtin_prefetch(rows.row(ahead.high) + ahead.low);
+        if (prefetch) {
+            const std::size_t next = trails.position(ahead.low, ahead.high);
+            __builtin_prefetch(trails.data() + next);
+            __builtin_prefetch(heuristics.data() + next);
+            __builtin_prefetch(rows.row(ahead.low) + ahead.high);
+            __builtin_prefetch(rows.row(ahead.high) + ahead.low);
+        }
         const std::size_t position = trails.position(cell.low, cell.high);
         const double trail = trails.data()[position] * unscale + amount;
         trails.data()[position] = trail * storedScale;
@@ -103,16 +115,6 @@ void ChoicePass::runDeposits(SymmetricMatrix& trails, double storedScale,
         }
     });
     summarizeWrittenLines(rows);
-}
-
-void ChoicePass::writeFloat(ChoiceRows& rows, std::size_t i, std::size_t j, double scaled) {
-    const auto value = static_cast<float>(scaled);
-    rows.rowToWrite(static_cast<std::int32_t>(i))[j] = value;
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    signBits[i] |= bits;
-    const std::size_t line = i * rows.lineCount() + j / ChoiceRows::lineSize;
-    lineWritten[line / 64] |= std::uint64_t{1} << (line % 64);
 }
 
 void ChoicePass::summarizeWrittenLines(ChoiceRows& rows) {

@@ -50,6 +50,7 @@ class TrailUpdate {
     TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount);
 
     bool pending() const { return scaling || !amounts.empty(); }
+    std::size_t depositCount() const { return cells.size(); }
     bool scales() const { return scaling; }
     double persistence() const { return factor; }
     // The largest amount that the deposits add to any one cell, or NaN when an amount is negative
