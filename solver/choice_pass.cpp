@@ -94,16 +94,16 @@ void ChoicePass::runDeposits(SymmetricMatrix& trails, double storedScale,
     std::fill(nanTrails.begin(), nanTrails.end(), 0);
     const double unscale = 1.0 / storedScale;
     const bool prefetch = nodeCount >= prefetchedDepositNodes;
-    update.forEachDeposit(depositsAhead, [&](SymmetricMatrix::Cell cell, double amount,
-                                             SymmetricMatrix::Cell ahead) {
+    update.forEachDeposit(depositsAhead, [&](std::size_t position, double amount,
+                                             std::size_t next) {
         if (prefetch) {
-            const std::size_t next = trails.position(ahead.low, ahead.high);
+            const SymmetricMatrix::Cell ahead = trails.cellAt(next);
             __builtin_prefetch(trails.data() + next);
             __builtin_prefetch(heuristics.data() + next);
             __builtin_prefetch(rows.row(ahead.low) + ahead.high);
             __builtin_prefetch(rows.row(ahead.high) + ahead.low);
         }
-        const std::size_t position = trails.position(cell.low, cell.high);
+        const SymmetricMatrix::Cell cell = trails.cellAt(position);
         const double trail = trails.data()[position] * unscale + amount;
         trails.data()[position] = trail * storedScale;
         if (cell.low != cell.high) {

@@ -15,10 +15,14 @@ std::size_t blocksFor(std::int32_t n) {
 
 SymmetricMatrix::SymmetricMatrix(std::int32_t n, double value)
     : nodeCount(n), blocks(blocksFor(n)), tiles(blocks * (blocks + 1) / 2), rowStart(blocks),
-      cells(tiles * tileCells, value) {
+      tileRowBlock(tiles), tileColumnBlock(tiles), cells(tiles * tileCells, value) {
     std::size_t start = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         rowStart[b] = start;
+        for (std::size_t column = b; column < blocks; ++column) {
+            tileRowBlock[start + column - b] = static_cast<std::uint32_t>(b);
+            tileColumnBlock[start + column - b] = static_cast<std::uint32_t>(column);
+        }
         start += blocks - b;
     }
 }

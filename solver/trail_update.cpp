@@ -10,11 +10,11 @@ namespace kestro {
 TrailUpdate::TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount)
     : layout(&layout), groupStart(layout.tileCount() * TileUpdate::rowGroups + 1) {
     const std::size_t paths = static_cast<std::size_t>(antCount) + 1;
-    cells.reserve(paths * (static_cast<std::size_t>(layout.size()) + 1));
+    positions.reserve(paths * (static_cast<std::size_t>(layout.size()) + 1));
     pathStart.reserve(paths + 1);
     pathStart.push_back(0);
     amounts.reserve(paths);
-    grouped.reserve(cells.capacity());
+    grouped.reserve(positions.capacity());
 }
 
 void TrailUpdate::scaleAll(double persistence) {
@@ -36,15 +36,12 @@ double TrailUpdate::largestCellDeposit() const {
 }
 
 void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double amount) {
-    const auto pair = [](std::int32_t a, std::int32_t b) {
-        return a < b ? SymmetricMatrix::Cell{a, b} : SymmetricMatrix::Cell{b, a};
-    };
     for (std::int32_t k = 1; k < n; ++k) {
-        cells.push_back(pair(path[k - 1], path[k]));
+        positions.push_back(layout->position(path[k - 1], path[k]));
     }
-    cells.push_back(pair(path[0], path[0]));
-    cells.push_back(pair(path[n - 1], path[n - 1]));
-    pathStart.push_back(cells.size());
+    positions.push_back(layout->position(path[0], path[0]));
+    positions.push_back(layout->position(path[n - 1], path[n - 1]));
+    pathStart.push_back(positions.size());
     amounts.push_back(amount);
 }
 
@@ -53,20 +50,19 @@ void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double
 void TrailUpdate::groupByTile() {
     constexpr std::size_t groupCells = TileUpdate::rowsPerGroup * SymmetricMatrix::tileSize;
     std::fill(groupStart.begin(), groupStart.end(), 0);
-    for (const SymmetricMatrix::Cell& cell : cells) {
-        ++groupStart[layout->position(cell.low, cell.high) / groupCells + 1];
+    for (std::size_t position : positions) {
+        ++groupStart[position / groupCells + 1];
     }
     for (std::size_t g = 1; g < groupStart.size(); ++g) {
         groupStart[g] += groupStart[g - 1];
     }
-    if (grouped.size() < cells.size()) {
-        grouped.resize(cells.size());
+    if (grouped.size() < positions.size()) {
+        grouped.resize(positions.size());
     }
     for (std::size_t path = 0; path < amounts.size(); ++path) {
         for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-            const std::size_t position = layout->position(cells[k].low, cells[k].high);
-            const auto cell = static_cast<std::uint32_t>(position % SymmetricMatrix::tileCells);
-            grouped[groupStart[position / groupCells]++] =
+            const auto cell = static_cast<std::uint32_t>(positions[k] % SymmetricMatrix::tileCells);
+            grouped[groupStart[positions[k] / groupCells]++] =
                 TileDeposit{cell, static_cast<std::uint32_t>(path)};
         }
     }
@@ -94,7 +90,7 @@ void TrailUpdate::applyTo(SymmetricMatrix& matrix) const {
     }
     for (std::size_t path = 0; path < amounts.size(); ++path) {
         for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-            matrix.at(cells[k].low, cells[k].high) += amounts[path];
+            matrix.data()[positions[k]] += amounts[path];
         }
     }
 }
@@ -109,7 +105,7 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
     const std::int32_t n = layout->size();
     for (std::size_t path = 0; path < amounts.size(); ++path) {
         for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-            const SymmetricMatrix::Cell cell = cells[k];
+            const SymmetricMatrix::Cell cell = layout->cellAt(positions[k]);
             full[cellIndex(cell.low, cell.high, n)] += amounts[path];
             if (cell.low != cell.high) {
                 full[cellIndex(cell.high, cell.low, n)] += amounts[path];
@@ -121,7 +117,7 @@ void TrailUpdate::applyTo(std::vector<double>& full) const {
 void TrailUpdate::clear() {
     scaling = false;
     factor = 1.0;
-    cells.clear();
+    positions.clear();
     pathStart.resize(1);
     amounts.clear();
 }

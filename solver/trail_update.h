@@ -50,7 +50,7 @@ class TrailUpdate {
     TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount);
 
     bool pending() const { return scaling || !amounts.empty(); }
-    std::size_t depositCount() const { return cells.size(); }
+    std::size_t depositCount() const { return positions.size(); }
     bool scales() const { return scaling; }
     double persistence() const { return factor; }
     // The largest amount that the deposits add to any one cell, or NaN when an amount is negative
@@ -70,13 +70,15 @@ class TrailUpdate {
     // After groupByTile: the update of tile t.
     TileUpdate tile(std::size_t t) const;
 
-    // Calls visit(cell, amount, ahead) for every deposit in the order laid, ahead being the cell
-    // of the deposit laid `distance` later (or the last one), for the caller to fetch early.
+    // Calls visit(position, amount, ahead) for every deposit in the order laid, position being
+    // where its cell is stored and ahead the position of the deposit laid `distance` later (or
+    // the last one), for the caller to fetch early.
     template <typename Visit>
     void forEachDeposit(std::size_t distance, const Visit& visit) const {
         for (std::size_t path = 0; path < amounts.size(); ++path) {
             for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
-                visit(cells[k], amounts[path], cells[std::min(k + distance, cells.size() - 1)]);
+                visit(positions[k], amounts[path],
+                      positions[std::min(k + distance, positions.size() - 1)]);
             }
         }
     }
@@ -90,9 +92,9 @@ class TrailUpdate {
     const SymmetricMatrix* layout;
     bool scaling = false;
     double factor = 1.0;
-    // The cells of every path, one path after the other, where each path's cells start and the
-    // amount it deposits on each.
-    std::vector<SymmetricMatrix::Cell> cells;
+    // The stored positions of the cells of every path, one path after the other, where each
+    // path's cells start and the amount it deposits on each.
+    std::vector<std::size_t> positions;
     std::vector<std::size_t> pathStart;
     std::vector<double> amounts;
     std::vector<TileDeposit> grouped;
