@@ -549,25 +549,66 @@ struct Avx2LineSearch {
     }
 };
 
+// The sums of the lines list[0 ... 3] of unvisited floats, in double.
+__attribute__((target("avx2"))) inline __m256d fourListedLineSums(const float* row,
+                                                                  const std::uint8_t* mask,
+                                                                  const std::uint16_t* list) {
+    const std::size_t k[4] = {list[0] * lineSize, list[1] * lineSize, list[2] * lineSize,
+                              list[3] * lineSize};
+    return _mm256_cvtps_pd(fourLineSums(unvisitedLinePairs(row + k[0], mask + k[0]),
+                                        unvisitedLinePairs(row + k[1], mask + k[1]),
+                                        unvisitedLinePairs(row + k[2], mask + k[2]),
+                                        unvisitedLinePairs(row + k[3], mask + k[3])));
+}
+
+// As pickFromLineSums, with the running totals of the line sums taken four lanes at a time
+// (runningTotals, then the total before the four added to each lane) in place of one chain of
+// additions, and the first total above the threshold found by four comparisons at a time. The
+// totals are still computed sums of the lines before and up to each line, in another grouping,
+// which the certificate allows, and they never decrease: each lane adds non-negative terms to
+// the one before it.
 __attribute__((target("avx2"))) std::int32_t
 avx2WeightedPick(const float* row, const std::uint8_t* mask, const std::uint16_t* list,
-                 std::size_t count, double light, double roulette, double margin, double* sums) {
+                 std::size_t count, double light, double roulette, double margin, double* totals) {
+    __m256d carry = _mm256_setzero_pd();
     std::size_t c = 0;
     for (; c + 4 <= count; c += 4) {
-        const std::size_t k[4] = {list[c] * lineSize, list[c + 1] * lineSize,
-                                  list[c + 2] * lineSize, list[c + 3] * lineSize};
-        _mm256_storeu_pd(
-            sums + c, _mm256_cvtps_pd(fourLineSums(unvisitedLinePairs(row + k[0], mask + k[0]),
-                                                   unvisitedLinePairs(row + k[1], mask + k[1]),
-                                                   unvisitedLinePairs(row + k[2], mask + k[2]),
-                                                   unvisitedLinePairs(row + k[3], mask + k[3]))));
+        const __m256d running =
+            _mm256_add_pd(runningTotals(fourListedLineSums(row, mask, list + c)), carry);
+        _mm256_storeu_pd(totals + c, running);
+        carry = _mm256_permute4x64_pd(running, _MM_SHUFFLE(3, 3, 3, 3));
     }
+    double total = _mm256_cvtsd_f64(carry);
     for (; c < count; ++c) {
         const std::size_t k = list[c] * lineSize;
         const __m256 pairs = unvisitedLinePairs(row + k, mask + k);
-        sums[c] = static_cast<double>(_mm_cvtss_f32(fourLineSums(pairs, pairs, pairs, pairs)));
+        total = total + static_cast<double>(_mm_cvtss_f32(fourLineSums(pairs, pairs, pairs, pairs)));
+        totals[c] = total;
     }
-    return pickFromLineSums(list, count, light, roulette, margin, sums, Avx2LineSearch{row, mask});
+    const double target = roulette * total;
+    const __m256d bound = _mm256_set1_pd(target);
+    std::size_t found = 0;
+    for (; found + 4 <= count; found += 4) {
+        const auto above = static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(totals + found), bound, _CMP_GT_OQ)));
+        if (above != 0) {
+            found += static_cast<std::size_t>(__builtin_ctz(above));
+            break;
+        }
+    }
+    while (found < count && !(totals[found] > target)) {
+        ++found;
+    }
+    if (found == count) {
+        return -1;
+    }
+    double before = found == 0 ? 0.0 : totals[found - 1];
+    double after = 0.0;
+    const std::size_t k = Avx2LineSearch{row, mask}(list[found], before, target, before, after);
+    if (k == lineSize || !certifies(total, light, before, after, roulette, margin)) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(std::size_t{list[found]} * lineSize + k);
 }
 
 // As portableNextLine, thirty-two codes at a time: code >= reach exactly when
