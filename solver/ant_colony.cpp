@@ -40,6 +40,11 @@ constexpr double smallestBoundedTrail = 0x1p-1000;
 constexpr double largestStoredTrail = 0x1p1000;
 constexpr std::int32_t largestTrailExponent = 1000;
 constexpr double largestDepositPassScale = 0x1p850;
+// The floats of a row without a deposit stay as they are while its scale grows, and deposits
+// raise them: a row whose largest float has reached 2^90 would soon leave the float copy's range
+// (up to 2^100) and need its exact values, and the rows reach it together, so the pass over every
+// tile takes them back to about 2^40 before.
+constexpr std::uint8_t largestDepositPassTopCode = 127 + 90;
 constexpr std::int32_t largestPersistenceShift = 64;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
@@ -216,8 +221,8 @@ void AntColony::computeChoiceInfo() {
 
 // The power p of the update's factor 2^-p (0 for an update that multiplies nothing), when the
 // next pass may update only the deposited cells: the last pass finished every row from its
-// floats, the deposits are few against the cells, the trails stay within their bounds and every
-// row's scale times 2^p within 2^850.
+// floats, the deposits are few against the cells, the trails stay within their bounds, every
+// row's scale times 2^p within 2^850 and its largest float below 2^90.
 // Otherwise -1.
 std::int32_t AntColony::depositPassShift() const {
     if (!depositPassReady || !trailBoundsKnown || choiceExponent != 1 ||
@@ -243,8 +248,10 @@ std::int32_t AntColony::depositPassShift() const {
                      storedTrailExponent + shift) <= largestStoredTrail)) {
         return -1;
     }
-    for (double scale : rowScales) {
-        if (!(std::ldexp(scale, shift) <= largestDepositPassScale)) {
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        if (!(std::ldexp(rowScales[static_cast<std::size_t>(i)], shift) <=
+              largestDepositPassScale) ||
+            choiceRows->topCode(i) > largestDepositPassTopCode) {
             return -1;
         }
     }

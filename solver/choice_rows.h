@@ -90,6 +90,8 @@ class ChoiceRows {
     }
     // The first line of the largest max code, where the row's largest floats are.
     std::uint32_t topLine(std::int32_t i) const { return summary(i).top; }
+    // The max code of the top line: the biased exponent of the row's largest float.
+    std::uint8_t topCode(std::int32_t i) const { return lineMaxCodes(i)[summary(i).top]; }
     // The lines a greedy move reads first.
     const GreedyLines& greedyLines(std::int32_t i) const { return summary(i).greedy; }
     // The lines whose bound exceeds 2^-20 of the row's largest bound, in ascending order, and
