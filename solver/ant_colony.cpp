@@ -488,7 +488,7 @@ void AntColony::prefetchMove(std::size_t k) const {
 // A greedy or weighted move over a certifiable row takes the certified pick; the move is
 // computed exactly, over the exact values of the row, when there is none. A certifiable row has
 // only finite, non-negative values, so the exact move reads only the values of the unvisited
-// nodes, and only those are computed: a refused move is mostly one late in a path, whose few
+// nodes, and only those are computed: a refused move is often one late in a path, whose few
 // unvisited nodes are far from the ant, and the cells of a whole row lie in as many tiles as the
 // row has nodes below its own block.
 void AntColony::moveAnt(std::size_t k) {
