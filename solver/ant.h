@@ -44,11 +44,16 @@ class Ant {
     // The draws of one move: r0, then r1 when random moves are enabled and r0 is not greedy,
     // then the roulette draw of the chosen rule.
     MoveDraw drawMove() {
-        if (random->nextReal() < greedyThreshold) {
+        return drawMove(*random, parameters->randomMovesEnabled(),
+                        parameters->getRandomMoveRate());
+    }
+    // The same from a stream and the settings, for a caller that draws for many ants in a row.
+    static MoveDraw drawMove(Random& stream, bool randomMoves, double randomMoveRate) {
+        if (stream.nextReal() < greedyThreshold) {
             return MoveDraw{MoveRule::greedy, 0.0};
         }
-        const MoveRule rule = drawsUniformChoice() ? MoveRule::uniform : MoveRule::weighted;
-        return MoveDraw{rule, random->nextReal()};
+        const bool uniform = randomMoves && stream.nextReal() < randomMoveRate;
+        return MoveDraw{uniform ? MoveRule::uniform : MoveRule::weighted, stream.nextReal()};
     }
     // Selects and places, exactly, the node of a move whose draws were taken, from the choice
     // values of the current node's row; shape describes that row. A uniform move reads no row.

@@ -31,6 +31,21 @@ constexpr std::int32_t prefetchedNodeCount = 400;
 // How many ants ahead the blocks a move reads first are fetched; each ant's row summary is
 // fetched as soon as the ant has moved, a whole pass ahead.
 constexpr std::size_t blocksAhead = 3;
+// A pass may update only the deposited cells while every trail stays within [2^-1000, 2^1000]
+// (stored times at most 2^1000), and every row's scale within 2^850 (ChoicePass::runDeposits);
+// it does so when the stored cells are at least this many times the deposits (a deposit costs
+// about as much as that many cells of the pass over all of them).
+constexpr std::size_t cellsPerDeposit = 8;
+constexpr double smallestBoundedTrail = 0x1p-1000;
+constexpr double largestStoredTrail = 0x1p1000;
+constexpr std::int32_t largestTrailExponent = 1000;
+constexpr double largestDepositPassScale = 0x1p850;
+// The floats of a row without a deposit stay as they are while its scale grows, and deposits
+// raise them: a row whose largest float has reached 2^90 would soon leave the float copy's range
+// (up to 2^100) and need its exact values, and the rows reach it together, so the pass over every
+// tile takes them back to about 2^40 before.
+constexpr std::uint8_t largestDepositPassTopCode = 127 + 90;
+constexpr std::int32_t largestPersistenceShift = 64;
 
 const ColonyParameters* checkedParameters(const ColonyParameters* parameters) {
     if (parameters->getNodeCount() < 1) {
@@ -94,6 +109,9 @@ AntColony::AntColony(const ColonyParameters* parameters, const double* distances
     fillHeuristic();
     createAnts();
     trailUpdate = std::make_unique<TrailUpdate>(*pheromone, antCount);
+    trailBoundsKnown = initialTrail >= smallestBoundedTrail && initialTrail <= largestStoredTrail;
+    trailFloor = initialTrail;
+    trailCeiling = initialTrail;
 }
 
 AntColony::~AntColony() = default;
@@ -131,6 +149,11 @@ void AntColony::fillHeuristic() {
 // The trails with any update that no pass has taken yet.
 std::vector<double> AntColony::getPheromone() const {
     std::vector<double> trails = pheromone->full();
+    if (storedTrailExponent != 0) {
+        for (double& cell : trails) {
+            cell = cell * trailUnscale;
+        }
+    }
     trailUpdate->applyTo(trails);
     return trails;
 }
@@ -154,26 +177,121 @@ void AntColony::createAnts() {
 // its floats show, or, when they do not show a certifiable row (a guess that does not fit, a
 // value that may be negative or is not finite, an odd start weight) or the pass's products do
 // not stand for the row, stored from its exact values, which decide.
+//
+// When the update multiplies the trails by a power of two 2^-p and every bound allows it, the
+// pass updates only the deposited cells instead: the trails' stored power of two and every row's
+// scale take 2^p, and the float rows keep every other cell (ChoicePass::runDeposits).
 void AntColony::computeChoiceInfo() {
     choiceExponent = trailExponent(parameters->getAlpha());
-    const double firstFactor = choicesComputed ? 1.0 : trailPower(initialTrail, choiceExponent);
-    for (std::size_t i = 0; i < rowScales.size(); ++i) {
-        rowScales[i] = guessedScale(firstFactor * rowLargest[i]);
+    const std::int32_t shift = depositPassShift();
+    if (shift >= 0) {
+        storedTrailExponent += shift;
+        trailUnscale = std::ldexp(1.0, -storedTrailExponent);
+        for (double& scale : rowScales) {
+            scale = std::ldexp(scale, shift);
+        }
+        choicePass->runDeposits(*pheromone, std::ldexp(1.0, storedTrailExponent), *heuristic,
+                                *trailUpdate, rowScales.data(), *choiceRows);
+    } else {
+        normalizeTrails();
+        trailUpdate->groupByTile();
+        const double firstFactor =
+            choicesComputed ? 1.0 : trailPower(initialTrail, choiceExponent);
+        for (std::size_t i = 0; i < rowScales.size(); ++i) {
+            rowScales[i] = guessedScale(firstFactor * rowLargest[i]);
+        }
+        choicePass->run(*pheromone, *heuristic, *trailUpdate, choiceExponent, rowScales.data(),
+                        *choiceRows);
     }
-    trailUpdate->groupByTile();
-    choicePass->run(*pheromone, *heuristic, *trailUpdate, choiceExponent, rowScales.data(),
-                    *choiceRows);
+    noteTrailBounds();
     trailUpdate->clear();
     choicesComputed = true;
+    depositPassReady = choiceExponent == 1;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        startWeights[k] = trailPower(pheromone->at(i, i), choiceExponent);
+        startWeights[k] = trailPower(trail(pheromone->position(i, i)), choiceExponent);
         rowShapes[k] = RowShape().with(startWeights[k]);
         if (!rowShapes[k].allNonNegative() || choicePass->hasNanTrail(i) ||
             !choiceRows->finish(i, choicePass->hasSign(i), rowScales[k], rowLargest[k])) {
             storeExactRow(i);
+            depositPassReady = false;
         }
     }
+}
+
+// The power p of the update's factor 2^-p (0 for an update that multiplies nothing), when the
+// next pass may update only the deposited cells: the last pass finished every row from its
+// floats, the deposits are few against the cells, the trails stay within their bounds, every
+// row's scale times 2^p within 2^850 and its largest float below 2^90.
+// Otherwise -1.
+std::int32_t AntColony::depositPassShift() const {
+    if (!depositPassReady || !trailBoundsKnown || choiceExponent != 1 ||
+        trailUpdate->depositCount() * cellsPerDeposit >
+            pheromone->tileCount() * SymmetricMatrix::tileCells) {
+        return -1;
+    }
+    std::int32_t shift = 0;
+    if (trailUpdate->scales()) {
+        const double persistence = trailUpdate->persistence();
+        int exponent = 0;
+        if (!(persistence > 0.0 && persistence <= 1.0) ||
+            std::frexp(persistence, &exponent) != 0.5) {
+            return -1;
+        }
+        shift = 1 - exponent;
+    }
+    const double deposit = trailUpdate->largestCellDeposit();
+    if (shift > largestPersistenceShift ||
+        storedTrailExponent + shift > largestTrailExponent ||
+        !(std::ldexp(trailFloor, -shift) >= smallestBoundedTrail) ||
+        !(std::ldexp(std::ldexp(trailCeiling, -shift) + deposit,
+                     storedTrailExponent + shift) <= largestStoredTrail)) {
+        return -1;
+    }
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        if (!(std::ldexp(rowScales[static_cast<std::size_t>(i)], shift) <=
+              largestDepositPassScale) ||
+            choiceRows->topCode(i) > largestDepositPassTopCode) {
+            return -1;
+        }
+    }
+    return shift;
+}
+
+// The bounds of the trails after the pending update: every trail times the persistence and then
+// at most the largest deposit on a cell more, rounded up. Known only while the persistence is a
+// power of two no larger than 1 (the product exact) and the deposits are not negative.
+void AntColony::noteTrailBounds() {
+    if (!trailBoundsKnown) {
+        return;
+    }
+    double factor = 1.0;
+    if (trailUpdate->scales()) {
+        factor = trailUpdate->persistence();
+        int exponent = 0;
+        if (!(factor > 0.0 && factor <= 1.0) || std::frexp(factor, &exponent) != 0.5) {
+            trailBoundsKnown = false;
+            return;
+        }
+    }
+    const double deposit = trailUpdate->largestCellDeposit();
+    trailFloor = trailFloor * factor;
+    trailCeiling = (trailCeiling * factor + deposit) * (1.0 + 0x1p-50);
+    trailBoundsKnown = trailFloor >= smallestBoundedTrail && trailCeiling <= largestStoredTrail;
+}
+
+// Back to trails stored as they are. Exact: a trail is stored scaled only while every trail is
+// a normal double.
+void AntColony::normalizeTrails() {
+    if (storedTrailExponent == 0) {
+        return;
+    }
+    double* cells = pheromone->data();
+    for (std::size_t k = 0; k < pheromone->tileCount() * SymmetricMatrix::tileCells; ++k) {
+        cells[k] = cells[k] * trailUnscale;
+    }
+    storedTrailExponent = 0;
+    trailUnscale = 1.0;
 }
 
 void AntColony::storeExactRow(std::int32_t i) {
@@ -200,6 +318,11 @@ std::vector<double> AntColony::getChoiceInfo() const {
 RowShape AntColony::exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
                                    ExactRowScratch& scratch, double& largest) const {
     pheromone->copyRow(i, scratch.trails.data());
+    if (storedTrailExponent != 0) {
+        for (double& cell : scratch.trails) {
+            cell = cell * trailUnscale;
+        }
+    }
     heuristic->copyRow(i, scratch.heuristics.data());
     return choiceRow(i, exponent, scratch.trails.data(), scratch.heuristics.data(), row, largest);
 }
@@ -234,9 +357,26 @@ RowShape AntColony::choiceRow(std::int32_t i, std::int32_t exponent, const doubl
     return RowShape::of(row, nodeCount);
 }
 
+// The exact choice values of row i at the nodes marked in mask; the other cells are left as
+// they are.
+void AntColony::storeUnvisitedChoices(std::int32_t i, const std::uint8_t* mask, double* row) const {
+    for (std::int32_t j = 0; j < nodeCount; ++j) {
+        if (mask[static_cast<std::size_t>(j)] != 0) {
+            row[static_cast<std::size_t>(j)] = exactChoice(i, j);
+        }
+    }
+}
+
+// The stored value itself while it is not scaled: multiplying by 1.0 would quiet a signalling
+// NaN, which pow treats otherwise.
+double AntColony::trail(std::size_t cell) const {
+    const double stored = pheromone->data()[cell];
+    return storedTrailExponent == 0 ? stored : stored * trailUnscale;
+}
+
 double AntColony::exactChoice(std::int32_t i, std::int32_t j) const {
     const std::size_t cell = pheromone->position(i, j);
-    return trailPower(pheromone->data()[cell], choiceExponent) * heuristic->data()[cell];
+    return trailPower(trail(cell), choiceExponent) * heuristic->data()[cell];
 }
 
 // Open path: each step reads the cell whose row is the node reached and whose column is the
@@ -288,10 +428,15 @@ TourInfo AntColony::constructPaths() {
 }
 
 // One pass: every ant's move. The number of draws of a move depends only on the drawn values,
-// so all ants draw first, in list order, and the selections, which draw nothing, follow.
+// so all ants draw first, in list order, from the colony's stream that they share, and the
+// selections, which draw nothing, follow.
 void AntColony::moveAllAnts() {
-    for (std::size_t k = 0; k < ants.size(); ++k) {
-        passDraws[k] = ants[k]->drawMove();
+    const bool randomMoves = parameters->randomMovesEnabled();
+    const double randomMoveRate = parameters->getRandomMoveRate();
+    Random& stream = *random;
+    MoveDraw* draws = passDraws.data();
+    for (std::size_t k = 0, count = passDraws.size(); k < count; ++k) {
+        draws[k] = Ant::drawMove(stream, randomMoves, randomMoveRate);
     }
     const bool prefetch = nodeCount >= prefetchedNodeCount;
     if (prefetch) {
@@ -315,8 +460,8 @@ void AntColony::prefetchSummary(const Ant& ant) const {
 }
 
 // Starts fetching the floats that the certified selection of ant k reads first, while the moves
-// of the ants before it are computed: the top line for a greedy move, the heavy lines for a
-// weighted one.
+// of the ants before it are computed: the greedy lines (or, without them, the top line) for a
+// greedy move, the heavy lines for a weighted one.
 void AntColony::prefetchMove(std::size_t k) const {
     const std::int32_t i = ants[k]->getCurrentNode();
     const MoveRule rule = passDraws[k].rule;
@@ -325,7 +470,13 @@ void AntColony::prefetchMove(std::size_t k) const {
     }
     const float* row = choiceRows->row(i);
     if (rule == MoveRule::greedy) {
-        __builtin_prefetch(row + std::size_t{choiceRows->topLine(i)} * ChoiceRows::lineSize);
+        const GreedyLines& first = choiceRows->greedyLines(i);
+        for (std::size_t c = 0; c < first.count; ++c) {
+            __builtin_prefetch(row + std::size_t{first.lines[c]} * ChoiceRows::lineSize);
+        }
+        if (first.count == 0) {
+            __builtin_prefetch(row + std::size_t{choiceRows->topLine(i)} * ChoiceRows::lineSize);
+        }
         return;
     }
     const std::uint16_t* lines = choiceRows->heavyLines(i);
@@ -335,7 +486,11 @@ void AntColony::prefetchMove(std::size_t k) const {
 }
 
 // A greedy or weighted move over a certifiable row takes the certified pick; the move is
-// computed exactly, over the exact values of the row, when there is none.
+// computed exactly, over the exact values of the row, when there is none. A certifiable row has
+// only finite, non-negative values, so the exact move reads only the values of the unvisited
+// nodes, and only those are computed: a refused move is often one late in a path, whose few
+// unvisited nodes are far from the ant, and the cells of a whole row lie in as many tiles as the
+// row has nodes below its own block.
 void AntColony::moveAnt(std::size_t k) {
     Ant& ant = *ants[k];
     const MoveDraw& draw = passDraws[k];
@@ -356,16 +511,28 @@ void AntColony::moveAnt(std::size_t k) {
             ant.place(node);
             return;
         }
+        storeUnvisitedChoices(i, mask, exactRow.data());
+        ant.completeMove(draw, exactRow.data(), shape);
+        return;
     }
     double largest = 0.0;
     exactChoiceRow(i, choiceExponent, exactRow.data(), rowScratch, largest);
     ant.completeMove(draw, exactRow.data(), shape);
 }
 
+// An update that no pass has taken is applied on its own, as stored trails are; the next pass
+// then writes every cell.
+void AntColony::applyPendingUpdate() {
+    normalizeTrails();
+    trailUpdate->applyTo(*pheromone);
+    noteTrailBounds();
+    trailUpdate->clear();
+    depositPassReady = false;
+}
+
 void AntColony::updatePheromone() {
     if (trailUpdate->pending()) {
-        trailUpdate->applyTo(*pheromone);
-        trailUpdate->clear();
+        applyPendingUpdate();
     }
     trailUpdate->scaleAll(parameters->getTrailPersistence());
     for (const std::unique_ptr<Ant>& ant : ants) {

@@ -19,9 +19,11 @@
 // (error <= 2^-1075), the float conversion is within u_f |v| + 2^-150, so
 // |y_k - X_k| <= u_f X_k + 2^-149. The scale is any power of two that puts the row's largest
 // float into [2^-20, 2^100) (store() takes [2^99, 2^100); the pass over the tiles guesses the
-// scale from the previous iteration, and a row whose largest float misses the range is stored
-// again): no y overflows, since every X_k < 2^100, and nothing below depends on which scale it
-// is beyond s <= 900 and the row's total being at least 2^-20. A row is certified only when
+// scale from the previous iteration, the pass over the deposited cells multiplies it by the
+// power of two that divided the trails, which leaves every other float equal to this rounding
+// (ChoicePass::runDeposits), and a row whose largest float misses the range is stored again):
+// no y overflows, since every X_k < 2^100, and nothing below depends on which scale it is beyond
+// s <= 900 and the row's total being at least 2^-20. A row is certified only when
 // every x_k is finite and not negative; a pass shows it by its floats: the sign of a value
 // survives into its float (a negative value that underflows gives -0.0, sign set), a NaN or an
 // infinity makes its line's float sum not finite, and a finite value whose float overflows does
@@ -69,10 +71,13 @@
 //
 // Greedy. Rounding to double and to float is monotone, so y_a < y_b implies x_a < x_b: the
 // first largest unvisited x is among the unvisited nodes whose y equals the largest unvisited
-// y, and a block whose largest y is below that value holds none of them. Those candidates are
+// y, and a line whose largest y is below that value holds none of them. Those candidates are
 // compared by their exact values, the first largest winning, as the literal rule does; a single
 // candidate needs no comparison, being above every other unvisited value and above zero. When
 // no unvisited y is above zero the move is refused (the exact values may still be positive).
+// The largest unvisited y is found from a few lines of the largest max codes first: when its
+// code (biased exponent) exceeds the max code of every other line, every y of those lines is
+// below it, and they need not be read.
 
 #include "choice_rows.h"
 #include "selection_kernel.h"
@@ -103,7 +108,7 @@ class CertifiedSelection {
         bool tie = false;
         const std::int32_t choice =
             kernel->greedyPick(rows->row(row), mask, rows->lineMaxCodes(row), rows->lineCount(),
-                               rows->topLine(row), largest, tie);
+                               rows->topLine(row), rows->greedyLines(row), largest, tie);
         return tie ? firstLargest(row, mask, largest, exactValue) : choice;
     }
 

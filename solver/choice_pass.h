@@ -26,6 +26,18 @@ class ChoicePass {
     void run(SymmetricMatrix& trails, const SymmetricMatrix& heuristics, const TrailUpdate& update,
              std::int32_t exponent, const double* scales, ChoiceRows& rows);
 
+    // The pass of an iteration whose update multiplies every trail by a power of two and then
+    // deposits: trails are stored times a power of two (storedScale after this update), which
+    // takes the multiplication of the cells without a deposit, and the float rows keep those
+    // cells, their scales (scales[i], after this update) taking the power of two too. Only the
+    // deposited cells are updated, their choice values (exponent 1) written into both their rows
+    // and the codes of the blocks they lie in written again. Exact as long as no trail, no product
+    // and no scaled value leaves the range of normal doubles: the caller's conditions (trail
+    // bounds, scales of at most 2^850, rows all finished in the last pass) keep them in it.
+    void runDeposits(SymmetricMatrix& trails, double storedScale,
+                     const SymmetricMatrix& heuristics, const TrailUpdate& update,
+                     const double* scales, ChoiceRows& rows);
+
     // Whether a float of row i (off the diagonal) has its sign bit set.
     bool hasSign(std::int32_t i) const {
         return (signBits[static_cast<std::size_t>(i)] & 0x80000000u) != 0;
@@ -41,6 +53,8 @@ class ChoicePass {
                        std::size_t rowCount, std::size_t firstColumn, std::size_t columnCount);
     TileTarget target(ChoiceRows& rows, std::size_t rowBlock, std::size_t columnBlock,
                       std::size_t count, const double* scales);
+    void writeFloat(ChoiceRows& rows, std::size_t i, std::size_t j, double scaled);
+    void summarizeWrittenLines(ChoiceRows& rows);
 
     std::int32_t nodeCount;
     const SelectionKernel* kernel;
@@ -50,6 +64,8 @@ class ChoicePass {
     std::vector<double> products;
     std::vector<std::uint32_t> signBits;
     std::vector<std::uint8_t> nanTrails;
+    // The lines of the float rows that runDeposits wrote, one bit each (row * lines + line).
+    std::vector<std::uint64_t> lineWritten;
 };
 
 } // namespace kestro

@@ -81,7 +81,8 @@ void ChoiceRows::summarize(std::int32_t i) {
     kernel->summarizeLines(lineSumCodes(i), lineMaxCodes(i), lines, lightCodeDistance,
                            heavy.data() + offset(i, lines), count, rowSummary.light, top);
     rowSummary.heavyCount = static_cast<std::uint32_t>(count);
-    rowSummary.top = static_cast<std::uint32_t>(top);
+    rowSummary.top = static_cast<std::uint16_t>(top);
+    kernel->listGreedyLines(lineMaxCodes(i), lines, rowSummary.greedy);
 }
 
 } // namespace kestro

@@ -20,8 +20,9 @@ namespace kestro {
 // (the node an ant stands on is always placed) and 0 in the padding up to a whole block. The
 // power of two 2^s_i brings the row's largest value into [2^-20, 2^100), so that even values
 // many orders of magnitude below it keep float precision and no sum of a row overflows; store()
-// puts it into [2^99, 2^100), a pass over the tiles guesses it from the previous iteration and
-// finish() checks the guess. A row with a negative or non-finite value, with no value above
+// puts it into [2^99, 2^100), a pass over the tiles guesses it from the previous iteration, a
+// pass over the deposited cells multiplies it by the power of two that divided the trails, and
+// finish() checks the result. A row with a negative or non-finite value, with no value above
 // zero, or whose largest value lies outside [2^-800, 2^900] is not certifiable: its moves take
 // the exact path.
 //
@@ -29,8 +30,9 @@ namespace kestro {
 // float exponent: of the float sum of the line's floats (for weighted moves), so that
 // 2^(code - 125) bounds the line's exact scaled sum (certified_selection.h), 255 when that sum is
 // not finite; and of the line's largest float (for greedy moves). A weighted move reads only the
-// lines whose bound exceeds 2^-20 of the row's largest bound, listed per row; a greedy move only
-// the lines whose largest float can reach the largest unvisited one.
+// lines whose bound exceeds 2^-20 of the row's largest bound, listed per row; a greedy move the
+// few lines of the largest max codes, listed per row, and beyond them only the lines whose
+// largest float can reach the largest unvisited one.
 class ChoiceRows {
   public:
     static constexpr std::size_t blockSize = 64;
@@ -88,6 +90,10 @@ class ChoiceRows {
     }
     // The first line of the largest max code, where the row's largest floats are.
     std::uint32_t topLine(std::int32_t i) const { return summary(i).top; }
+    // The max code of the top line: the biased exponent of the row's largest float.
+    std::uint8_t topCode(std::int32_t i) const { return lineMaxCodes(i)[summary(i).top]; }
+    // The lines a greedy move reads first.
+    const GreedyLines& greedyLines(std::int32_t i) const { return summary(i).greedy; }
     // The lines whose bound exceeds 2^-20 of the row's largest bound, in ascending order, and
     // the sum of the bounds of the others (the light lines).
     const std::uint16_t* heavyLines(std::int32_t i) const {
@@ -106,14 +112,17 @@ class ChoiceRows {
     }
 
   private:
-    // The scalars of a row, together so that a move's first look at a row fetches one line.
-    struct Summary {
+    // The scalars of a row, together in one half of a cache line so that a move's first look at
+    // a row fetches one line.
+    struct alignas(32) Summary {
         // 2^s_i, or 0 for a row that is not certifiable.
         double scale = 0.0;
         double light = 0.0;
         std::uint32_t heavyCount = 0;
-        std::uint32_t top = 0;
+        std::uint16_t top = 0;
+        GreedyLines greedy{};
     };
+    static_assert(sizeof(Summary) == 32, "a row's summary fills half a cache line");
 
     const Summary& summary(std::int32_t i) const { return summaries[static_cast<std::size_t>(i)]; }
     static std::size_t offset(std::int32_t i, std::size_t length) {

@@ -223,6 +223,33 @@ greedyCandidate(const float* row, const std::uint8_t* mask, const std::uint8_t* 
     return choice;
 }
 
+// The greedy candidate from the row's greedy lines alone, as greedyCandidate finds it over them,
+// when their largest unvisited float is above zero and its code exceeds the max code of every
+// line left out: every float of those lines is then below it. Otherwise -2.
+template <typename LineMaximum, typename Matches>
+__attribute__((always_inline)) inline std::int32_t
+greedyFromList(const float* row, const std::uint8_t* mask, const GreedyLines& first,
+               float& largest, bool& tie, const LineMaximum& lineMaximum, const Matches& matches) {
+    largest = 0.0f;
+    tie = false;
+    std::int32_t choice = -1;
+    for (std::size_t c = 0; c < first.count; ++c) {
+        const std::size_t l = first.lines[c];
+        const float* line = row + l * lineSize;
+        const std::uint8_t* lineMask = mask + l * lineSize;
+        const float lineLargest = lineMaximum(line, lineMask);
+        if (lineLargest > largest) {
+            largest = lineLargest;
+            const std::uint32_t found = matches(line, lineMask, largest);
+            choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
+            tie = (found & (found - 1)) != 0;
+        } else if (lineLargest == largest && lineLargest > 0.0f) {
+            tie = true;
+        }
+    }
+    return largest > 0.0f && ChoiceRows::exponentCode(largest) >= first.above ? choice : -2;
+}
+
 // The first line from from on whose max code reaches reach, or lines.
 std::size_t portableNextLine(const std::uint8_t* maxCodes, std::size_t lines, std::size_t from,
                              std::uint8_t reach) {
@@ -234,7 +261,12 @@ std::size_t portableNextLine(const std::uint8_t* maxCodes, std::size_t lines, st
 
 std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask,
                                 const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
-                                float& largest, bool& tie) {
+                                const GreedyLines& first, float& largest, bool& tie) {
+    const std::int32_t listed =
+        greedyFromList(row, mask, first, largest, tie, portableLineMaximum, portableMatches);
+    if (listed != -2) {
+        return listed;
+    }
     return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, portableLineMaximum,
                            portableMatches, portableNextLine);
 }
@@ -246,6 +278,40 @@ std::uint8_t largestCode(const std::uint8_t* codes, std::size_t count) {
         largest = std::max(largest, codes[l]);
     }
     return largest;
+}
+
+// The greedy lines from the counts of lines within each distance below 8 of the largest code.
+void greedyLinesWithin(const std::uint8_t* maxCodes, std::size_t lines, std::uint8_t largest,
+                       const std::size_t* within, GreedyLines& first) {
+    std::int32_t distance = -1;
+    while (distance + 1 < 8 && within[distance + 1] <= GreedyLines::capacity) {
+        ++distance;
+    }
+    first.count = 0;
+    first.above = 0;
+    if (distance < 0) {
+        return;
+    }
+    const std::int32_t floor = largest - distance;
+    for (std::size_t l = 0; l < lines; ++l) {
+        if (maxCodes[l] >= floor) {
+            first.lines[first.count++] = static_cast<std::uint16_t>(l);
+        }
+    }
+    // The codes left out are below floor; with none left out, any float will do.
+    first.above = first.count == lines ? 0 : static_cast<std::uint8_t>(floor);
+}
+
+void portableListGreedyLines(const std::uint8_t* maxCodes, std::size_t lines, GreedyLines& first) {
+    const std::uint8_t largest = largestCode(maxCodes, lines);
+    std::size_t within[8] = {};
+    for (std::size_t l = 0; l < lines; ++l) {
+        const std::int32_t distance = largest - maxCodes[l];
+        for (std::int32_t d = distance; d < 8; ++d) {
+            ++within[d];
+        }
+    }
+    greedyLinesWithin(maxCodes, lines, largest, within, first);
 }
 
 void portableSummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
@@ -354,9 +420,10 @@ void portableTrailTile(double* trails, const double* heuristics, const TileUpdat
 void portableFinishStreaming() {}
 
 constexpr SelectionKernel portableKernel{
-    portableWeightedPick, portableGreedyPick, portableSummarizeLines,
-    portableRowSummary,   portableProductRow, portableTileRows,
-    portableTileColumns,  portableTrailTile,  portableFinishStreaming};
+    portableWeightedPick, portableGreedyPick,  portableListGreedyLines,
+    portableSummarizeLines, portableRowSummary, portableProductRow,
+    portableTileRows,     portableTileColumns, portableTrailTile,
+    portableFinishStreaming};
 
 #if defined(__x86_64__)
 // The eight floats of a group with placed nodes cleared: the mask bytes 0xFF / 0 widen to all
@@ -482,25 +549,66 @@ struct Avx2LineSearch {
     }
 };
 
+// The sums of the lines list[0 ... 3] of unvisited floats, in double.
+__attribute__((target("avx2"))) inline __m256d fourListedLineSums(const float* row,
+                                                                  const std::uint8_t* mask,
+                                                                  const std::uint16_t* list) {
+    const std::size_t k[4] = {list[0] * lineSize, list[1] * lineSize, list[2] * lineSize,
+                              list[3] * lineSize};
+    return _mm256_cvtps_pd(fourLineSums(unvisitedLinePairs(row + k[0], mask + k[0]),
+                                        unvisitedLinePairs(row + k[1], mask + k[1]),
+                                        unvisitedLinePairs(row + k[2], mask + k[2]),
+                                        unvisitedLinePairs(row + k[3], mask + k[3])));
+}
+
+// As pickFromLineSums, with the running totals of the line sums taken four lanes at a time
+// (runningTotals, then the total before the four added to each lane) in place of one chain of
+// additions, and the first total above the threshold found by four comparisons at a time. The
+// totals are still computed sums of the lines before and up to each line, in another grouping,
+// which the certificate allows, and they never decrease: each lane adds non-negative terms to
+// the one before it.
 __attribute__((target("avx2"))) std::int32_t
 avx2WeightedPick(const float* row, const std::uint8_t* mask, const std::uint16_t* list,
-                 std::size_t count, double light, double roulette, double margin, double* sums) {
+                 std::size_t count, double light, double roulette, double margin, double* totals) {
+    __m256d carry = _mm256_setzero_pd();
     std::size_t c = 0;
     for (; c + 4 <= count; c += 4) {
-        const std::size_t k[4] = {list[c] * lineSize, list[c + 1] * lineSize,
-                                  list[c + 2] * lineSize, list[c + 3] * lineSize};
-        _mm256_storeu_pd(
-            sums + c, _mm256_cvtps_pd(fourLineSums(unvisitedLinePairs(row + k[0], mask + k[0]),
-                                                   unvisitedLinePairs(row + k[1], mask + k[1]),
-                                                   unvisitedLinePairs(row + k[2], mask + k[2]),
-                                                   unvisitedLinePairs(row + k[3], mask + k[3]))));
+        const __m256d running =
+            _mm256_add_pd(runningTotals(fourListedLineSums(row, mask, list + c)), carry);
+        _mm256_storeu_pd(totals + c, running);
+        carry = _mm256_permute4x64_pd(running, _MM_SHUFFLE(3, 3, 3, 3));
     }
+    double total = _mm256_cvtsd_f64(carry);
     for (; c < count; ++c) {
         const std::size_t k = list[c] * lineSize;
         const __m256 pairs = unvisitedLinePairs(row + k, mask + k);
-        sums[c] = static_cast<double>(_mm_cvtss_f32(fourLineSums(pairs, pairs, pairs, pairs)));
+        total = total + static_cast<double>(_mm_cvtss_f32(fourLineSums(pairs, pairs, pairs, pairs)));
+        totals[c] = total;
     }
-    return pickFromLineSums(list, count, light, roulette, margin, sums, Avx2LineSearch{row, mask});
+    const double target = roulette * total;
+    const __m256d bound = _mm256_set1_pd(target);
+    std::size_t found = 0;
+    for (; found + 4 <= count; found += 4) {
+        const auto above = static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(totals + found), bound, _CMP_GT_OQ)));
+        if (above != 0) {
+            found += static_cast<std::size_t>(__builtin_ctz(above));
+            break;
+        }
+    }
+    while (found < count && !(totals[found] > target)) {
+        ++found;
+    }
+    if (found == count) {
+        return -1;
+    }
+    double before = found == 0 ? 0.0 : totals[found - 1];
+    double after = 0.0;
+    const std::size_t k = Avx2LineSearch{row, mask}(list[found], before, target, before, after);
+    if (k == lineSize || !certifies(total, light, before, after, roulette, margin)) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(std::size_t{list[found]} * lineSize + k);
 }
 
 // As portableNextLine, thirty-two codes at a time: code >= reach exactly when
@@ -522,9 +630,75 @@ avx2NextLine(const std::uint8_t* maxCodes, std::size_t lines, std::size_t from,
 
 __attribute__((target("avx2"))) std::int32_t
 avx2GreedyPick(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
-               std::size_t lines, std::size_t top, float& largest, bool& tie) {
+               std::size_t lines, std::size_t top, const GreedyLines& first, float& largest,
+               bool& tie) {
+    const std::int32_t listed =
+        greedyFromList(row, mask, first, largest, tie, avx2LineMaximum, avx2Matches);
+    if (listed != -2) {
+        return listed;
+    }
     return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, avx2LineMaximum,
                            avx2Matches, avx2NextLine);
+}
+
+// The distances of thirty-two codes from the largest, from the codes from `from` on (those past
+// lines read as 0 and masked out by the caller).
+__attribute__((target("avx2"))) inline __m256i codeDistances(const std::uint8_t* maxCodes,
+                                                            std::size_t lines, std::size_t from,
+                                                            __m256i top) {
+    if (from + 32 <= lines) {
+        return _mm256_subs_epu8(
+            top, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(maxCodes + from)));
+    }
+    std::uint8_t tail[32] = {};
+    std::memcpy(tail, maxCodes + from, lines - from);
+    return _mm256_subs_epu8(top, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tail)));
+}
+
+// The codes among thirty-two distances that are at most d.
+__attribute__((target("avx2"))) inline std::uint32_t within(__m256i distances, std::int32_t d) {
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(d));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(distances, limit), distances)));
+}
+
+// As portableListGreedyLines, thirty-two codes at a time: for each distance d below 8 the count
+// of codes within d of the largest, then the lines within the chosen distance.
+__attribute__((target("avx2"))) void avx2ListGreedyLines(const std::uint8_t* maxCodes,
+                                                         std::size_t lines, GreedyLines& first) {
+    const std::uint8_t largest = largestCode(maxCodes, lines);
+    const __m256i top = _mm256_set1_epi8(static_cast<char>(largest));
+    std::size_t counts[8] = {};
+    for (std::size_t l = 0; l < lines; l += 32) {
+        const __m256i distances = codeDistances(maxCodes, lines, l, top);
+        const std::uint32_t present =
+            lines - l >= 32 ? ~0u : (std::uint32_t{1} << (lines - l)) - 1;
+        for (std::int32_t d = 0; d < 8; ++d) {
+            counts[d] += static_cast<std::size_t>(__builtin_popcount(within(distances, d) & present));
+        }
+    }
+    std::int32_t distance = -1;
+    while (distance + 1 < 8 && counts[distance + 1] <= GreedyLines::capacity) {
+        ++distance;
+    }
+    first.count = 0;
+    first.above = 0;
+    if (distance < 0) {
+        return;
+    }
+    for (std::size_t l = 0; l < lines; l += 32) {
+        const std::uint32_t present =
+            lines - l >= 32 ? ~0u : (std::uint32_t{1} << (lines - l)) - 1;
+        for (std::uint32_t near = within(codeDistances(maxCodes, lines, l, top), distance) &
+                                  present;
+             near != 0; near &= near - 1) {
+            first.lines[first.count++] =
+                static_cast<std::uint16_t>(l + static_cast<std::size_t>(__builtin_ctz(near)));
+        }
+    }
+    // The codes left out are below the largest less distance; with none left out, any float
+    // will do.
+    first.above = first.count == lines ? 0 : static_cast<std::uint8_t>(largest - distance);
 }
 
 // Thirty-two codes at a time: the heavy ones by a comparison and their bits, the bounds of the
@@ -893,12 +1067,17 @@ __attribute__((target("avx2"))) void avx2FinishStreaming() {
     _mm_sfence();
 }
 
-constexpr SelectionKernel avx2Kernel{avx2WeightedPick, avx2GreedyPick, avx2SummarizeLines,
-                                     avx2RowSummary,   avx2ProductRow, avx2TileRows,
-                                     avx2TileColumns,  avx2TrailTile,  avx2FinishStreaming};
+constexpr SelectionKernel avx2Kernel{
+    avx2WeightedPick, avx2GreedyPick,  avx2ListGreedyLines, avx2SummarizeLines,
+    avx2RowSummary,   avx2ProductRow,  avx2TileRows,        avx2TileColumns,
+    avx2TrailTile,    avx2FinishStreaming};
 #endif
 
 } // namespace
+
+void lineCodes(const float* line, std::uint8_t& sumCode, std::uint8_t& maxCode) {
+    portableLineCodes(line, sumCode, maxCode);
+}
 
 bool kernelAvailable(KernelKind kind) {
 #if defined(__x86_64__)

@@ -32,6 +32,17 @@ struct TileTarget {
     std::size_t count;
 };
 
+// The lines a greedy move over a row reads first: the lines of the largest max codes, at most
+// `capacity`, in ascending order (count is 0 when even the lines of the largest code are more),
+// and the code `above` that a float must reach for no other line to hold one as large: one more
+// than the largest max code of the lines left out, 0 when none is.
+struct GreedyLines {
+    static constexpr std::size_t capacity = 4;
+    std::uint16_t lines[capacity];
+    std::uint8_t count;
+    std::uint8_t above;
+};
+
 // The arithmetic inner loops, in a portable version and, on x86-64, an AVX2 version chosen at
 // run time. Every sum adds non-negative terms with at most eight float additions on any path
 // before it goes on in double, and never uses FMA, as the bounds of certified_selection.h assume.
@@ -44,12 +55,18 @@ struct SelectionKernel {
                                  const std::uint16_t* list, std::size_t count, double light,
                                  double roulette, double margin, double* sums);
     // The greedy candidate of a row (certified_selection.h): largest receives the largest
-    // unvisited float, found from the line top and the lines whose max code reaches the code of
-    // what is found so far; returns the first unvisited node whose float equals it and sets tie
-    // when another one does too, or returns -1 when no unvisited float is above zero.
+    // unvisited float, found from the row's greedy lines when their largest unvisited float's
+    // code reaches their code `above`, and otherwise from the line top and the lines whose max code
+    // reaches the code of what is found so far; returns the first unvisited node whose float
+    // equals it and sets tie when another one does too, or returns -1 when no unvisited float is
+    // above zero.
     std::int32_t (*greedyPick)(const float* row, const std::uint8_t* mask,
                                const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
-                               float& largest, bool& tie);
+                               const GreedyLines& first, float& largest, bool& tie);
+    // The greedy lines of a row from its max codes: every line whose code is at least the
+    // largest code less d, for the largest d below 8 that gives at most GreedyLines::capacity
+    // lines.
+    void (*listGreedyLines)(const std::uint8_t* maxCodes, std::size_t lines, GreedyLines& first);
     // A row's summary from its codes (ChoiceRows): the lines whose sum code exceeds the largest
     // one less distance, in ascending order, into heavy, and their count; the sum of the bounds
     // of the others, added in any order; and the first line of the largest max code.
@@ -79,6 +96,9 @@ struct SelectionKernel {
     // Orders the streamed stores before whatever follows.
     void (*finishStreaming)();
 };
+
+// The sum and max codes of one line of floats, as every kernel's rowSummary may compute them.
+void lineCodes(const float* line, std::uint8_t& sumCode, std::uint8_t& maxCode);
 
 enum class KernelKind { portable, avx2 };
 

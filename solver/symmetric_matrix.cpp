@@ -15,22 +15,16 @@ std::size_t blocksFor(std::int32_t n) {
 
 SymmetricMatrix::SymmetricMatrix(std::int32_t n, double value)
     : nodeCount(n), blocks(blocksFor(n)), tiles(blocks * (blocks + 1) / 2), rowStart(blocks),
-      cells(tiles * tileCells, value) {
+      tileRowBlock(tiles), tileColumnBlock(tiles), cells(tiles * tileCells, value) {
     std::size_t start = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         rowStart[b] = start;
+        for (std::size_t column = b; column < blocks; ++column) {
+            tileRowBlock[start + column - b] = static_cast<std::uint32_t>(b);
+            tileColumnBlock[start + column - b] = static_cast<std::uint32_t>(column);
+        }
         start += blocks - b;
     }
-}
-
-SymmetricMatrix::Cell SymmetricMatrix::cellAt(std::size_t position) const {
-    const std::size_t index = position / tileCells;
-    const auto next = std::upper_bound(rowStart.begin(), rowStart.end(), index);
-    const auto rowBlock = static_cast<std::size_t>(next - rowStart.begin()) - 1;
-    const std::size_t columnBlock = rowBlock + (index - rowStart[rowBlock]);
-    const std::size_t cell = position % tileCells;
-    return Cell{static_cast<std::int32_t>(rowBlock * tileSize + cell / tileSize),
-                static_cast<std::int32_t>(columnBlock * tileSize + cell % tileSize)};
 }
 
 // The cells left of the diagonal block are columns of the tiles above it, the others a row of

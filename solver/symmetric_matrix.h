@@ -46,10 +46,17 @@ class SymmetricMatrix {
         std::int32_t low;
         std::int32_t high;
     };
-    Cell cellAt(std::size_t position) const;
+    Cell cellAt(std::size_t position) const {
+        const std::size_t index = position / tileCells;
+        const std::size_t cell = position % tileCells;
+        return Cell{static_cast<std::int32_t>(tileRowBlock[index] * tileSize + cell / tileSize),
+                    static_cast<std::int32_t>(tileColumnBlock[index] * tileSize +
+                                              cell % tileSize)};
+    }
     double& at(std::int32_t i, std::int32_t j) { return cells.data()[position(i, j)]; }
     double at(std::int32_t i, std::int32_t j) const { return cells.data()[position(i, j)]; }
     double* data() { return cells.data(); }
+    const double* data() const { return cells.data(); }
 
     // Row i, all n cells.
     void copyRow(std::int32_t i, double* row) const;
@@ -61,6 +68,9 @@ class SymmetricMatrix {
     std::size_t blocks;
     std::size_t tiles;
     std::vector<std::size_t> rowStart;
+    // The block row and block column of every tile.
+    std::vector<std::uint32_t> tileRowBlock;
+    std::vector<std::uint32_t> tileColumnBlock;
     HugePageArray<double> cells;
 };
 

@@ -3,6 +3,7 @@
 #include "matrix_index.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestro {
 
@@ -19,6 +20,19 @@ TrailUpdate::TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount)
 void TrailUpdate::scaleAll(double persistence) {
     scaling = true;
     factor = persistence;
+}
+
+double TrailUpdate::largestCellDeposit() const {
+    double total = 0.0;
+    for (double amount : amounts) {
+        if (!(amount >= 0.0 && amount <= std::numeric_limits<double>::max())) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        total = total + amount;
+    }
+    // The sum of k non-negative terms lies within k * 2^-53 of the exact one, relatively, and
+    // there are fewer than 2^31 paths.
+    return 2.0 * total * (1.0 + 0x1p-20);
 }
 
 void TrailUpdate::depositOnPath(const std::int32_t* path, std::int32_t n, double amount) {

@@ -2,6 +2,7 @@
 
 #include "symmetric_matrix.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,8 +50,13 @@ class TrailUpdate {
     TrailUpdate(const SymmetricMatrix& layout, std::int32_t antCount);
 
     bool pending() const { return scaling || !amounts.empty(); }
+    std::size_t depositCount() const { return positions.size(); }
     bool scales() const { return scaling; }
     double persistence() const { return factor; }
+    // The largest amount that the deposits add to any one cell, or NaN when an amount is negative
+    // or not finite: a path adds its amount to a cell at most twice (its one node's cell, when it
+    // has one node), so twice the sum of the amounts, rounded up.
+    double largestCellDeposit() const;
 
     // Every cell times persistence, before the deposits that follow.
     void scaleAll(double persistence);
@@ -63,6 +69,19 @@ class TrailUpdate {
     void groupByTile();
     // After groupByTile: the update of tile t.
     TileUpdate tile(std::size_t t) const;
+
+    // Calls visit(position, amount, ahead) for every deposit in the order laid, position being
+    // where its cell is stored and ahead the position of the deposit laid `distance` later (or
+    // the last one), for the caller to fetch early.
+    template <typename Visit>
+    void forEachDeposit(std::size_t distance, const Visit& visit) const {
+        for (std::size_t path = 0; path < amounts.size(); ++path) {
+            for (std::size_t k = pathStart[path]; k < pathStart[path + 1]; ++k) {
+                visit(positions[k], amounts[path],
+                      positions[std::min(k + distance, positions.size() - 1)]);
+            }
+        }
+    }
 
     // The whole update at once, on the matrix (grouped or not) or on its n x n copy.
     void applyTo(SymmetricMatrix& matrix) const;

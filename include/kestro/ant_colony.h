@@ -69,6 +69,13 @@ class AntColony {
     RowShape exactChoiceRow(std::int32_t i, std::int32_t exponent, double* row,
                             ExactRowScratch& scratch, double& largest) const;
     void storeExactRow(std::int32_t i);
+    std::int32_t depositPassShift() const;
+    void noteTrailBounds();
+    void normalizeTrails();
+    void applyPendingUpdate();
+    // The trail of a stored cell.
+    double trail(std::size_t cell) const;
+    void storeUnvisitedChoices(std::int32_t i, const std::uint8_t* mask, double* row) const;
     double exactChoice(std::int32_t i, std::int32_t j) const;
     void moveAllAnts();
     void moveAnt(std::size_t k);
@@ -88,6 +95,16 @@ class AntColony {
     TourInfo bestTour;
     // The last trail update, until the next pass over the trails takes it.
     std::unique_ptr<TrailUpdate> trailUpdate;
+    // The trails are stored times 2^storedTrailExponent (trailUnscale is its inverse), so that
+    // multiplying every trail by a power of two touches none. While trailBoundsKnown, every trail
+    // lies in [trailFloor, trailCeiling]; depositPassReady when the last pass finished every row
+    // from its floats, with exponent 1, so that the next may update only the deposited cells.
+    std::int32_t storedTrailExponent = 0;
+    double trailUnscale = 1.0;
+    bool trailBoundsKnown = false;
+    double trailFloor = 0.0;
+    double trailCeiling = 0.0;
+    bool depositPassReady = false;
     // Computed by computeChoiceInfo: the exponent of the trails, the start weights (the choice
     // matrix's diagonal), per row which exact roulettes apply, and the rows the certified
     // selections read.

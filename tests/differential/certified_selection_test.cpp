@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestro {
@@ -428,6 +429,44 @@ TEST(SelectionKernelTest, LineSummariesListTheHeavyLinesInEveryKernel) {
         EXPECT_EQ(heavy, expected);
         EXPECT_LE(std::fabs(static_cast<long double>(lightBound) - light), 0x1p-45L * light);
         EXPECT_EQ(top, 40u);
+    }
+}
+
+// The greedy lines of a row from its max codes in every kernel: the lines within the largest
+// distance below 8 of the largest code that holds at most four of them, and the code a float
+// must reach for no line left out to hold one as large; none when the largest code alone has
+// more than four lines. Rows across one and several groups of 32 codes.
+TEST(SelectionKernelTest, GreedyLinesAreTheLinesOfTheLargestMaxCodesInEveryKernel) {
+    const struct {
+        std::size_t lines;
+        std::vector<std::pair<std::size_t, std::uint8_t>> high;
+        std::vector<std::uint16_t> expected;
+        std::uint8_t above;
+    } cases[] = {
+        {77, {{3, 200}, {10, 199}, {40, 195}}, {3, 10, 40}, 193},
+        {77, {{3, 200}, {10, 199}, {40, 195}, {41, 194}, {76, 193}}, {3, 10, 40, 41}, 194},
+        {77, {{1, 200}, {2, 200}, {33, 200}, {64, 200}, {70, 200}}, {}, 0},
+        {3, {{0, 120}, {1, 121}, {2, 119}}, {0, 1, 2}, 0},
+        {20, {{19, 160}, {0, 152}}, {19}, 153},
+        {40, {{5, 3}, {39, 3}}, {5, 39}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> maxCodes(c.lines);
+        for (std::size_t l = 0; l < c.lines; ++l) {
+            maxCodes[l] = static_cast<std::uint8_t>(c.high.front().second > 150 ? 100 + l % 50 : 0);
+        }
+        for (const auto& [line, code] : c.high) {
+            maxCodes[line] = code;
+        }
+        for (KernelKind kind : availableKernels()) {
+            SCOPED_TRACE(kernelName(kind) + " lines " + std::to_string(c.lines) + " first high " +
+                         std::to_string(c.high.front().first));
+            GreedyLines first{};
+            selectionKernel(kind).listGreedyLines(maxCodes.data(), c.lines, first);
+            EXPECT_EQ(std::vector<std::uint16_t>(first.lines, first.lines + first.count),
+                      c.expected);
+            EXPECT_EQ(first.above, c.above);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,56 @@ TEST(DifferentialTest, OddCasesOnSeveralTilesMatchTheReference) {
 // Longer runs on larger matrices, where the trails spread far apart.
 TEST(DifferentialTest, LongDefaultRunsMatchTheReference) {
     expectSameRuns(differential::longRunCases);
+}
+
+// Long runs whose trails reach the bounds within which the colony stores them times a power of
+// two and updates only the deposited cells: trails that turn subnormal (and round on the way),
+// trails times their stored power of two near the largest doubles (on distances of 100 and more,
+// so that a steep heuristic keeps the choice values certifiable), a stored power of two that
+// would overflow, persistences of 1 and 1/4, a run long enough for the float rows' scales to
+// outgrow their range, and first deposits far above the first trails, whose rows the float copy
+// cannot hold at its guessed scales; so that each run passes between the pass over every cell
+// and the pass over the deposited ones.
+TEST(DifferentialTest, RunsAcrossTheBoundsOfScaledTrailsMatchTheReference) {
+    const struct {
+        double initial;
+        double persistence;
+        double deposit;
+        double beta;
+        bool far;
+        std::int32_t iterations;
+    } runs[] = {{0x1.5555555555555p-995, 0.5, 10.0, 5.0, false, 60},
+                {1e-8, 0.5, 1e300, 60.0, true, 60},
+                {1e100, 0x1p-20, 0.0, 5.0, false, 60},
+                {1e-8, 0.5, 10.0, 5.0, false, 150},
+                {1e-8, 1.0, 10.0, 5.0, false, 30},
+                {1e-8, 0.25, 10.0, 5.0, false, 60},
+                {1e-30, 0.5, 10.0, 5.0, false, 20}};
+    std::uint64_t caseSeed = 8000000;
+    for (const auto& run : runs) {
+        Case c = differential::makeCase(caseSeed++, differential::Oddity::none,
+                                        differential::Size::longRuns);
+        c.parameters.setInitialPheromone(run.initial);
+        c.parameters.setTrailPersistence(run.persistence);
+        c.parameters.setDepositConstant(run.deposit);
+        c.parameters.setBeta(run.beta);
+        c.parameters.setIterationCount(run.iterations);
+        if (run.far) {
+            for (double& d : c.distances) {
+                d = 100.0 * d + 100.0;
+            }
+        }
+        std::ostringstream settings;
+        settings.precision(17);
+        settings << " with tau0=" << run.initial << " rho=" << run.persistence
+                 << " Q=" << run.deposit << " beta=" << run.beta << " T=" << run.iterations
+                 << (run.far ? ", distances times 100 plus 100" : "");
+        c.description += settings.str();
+        expectSameRun(c);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
 }
 
 // A choice matrix of arbitrary values, odd ones included; an ant does not rely on symmetry.
