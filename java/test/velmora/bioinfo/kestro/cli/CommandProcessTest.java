@@ -125,15 +125,13 @@ class CommandProcessTest {
         assertEquals(130, process.exitValue());
 
         int end = lines.size();
-        int interrupted = end - 3;
         int runs = 0;
         double best = Double.MAX_VALUE;
         String bestTour = null;
+        // A call that ended between its start and its report is shown apart, after the count.
         Matcher unfinished = Pattern.compile("unfinished run \\d+: 1 of 1 starts had ended, "
-            + "best seed \\d+, length (\\d+)").matcher(lines.get(end - 5));
-        if (unfinished.matches()) {
-            interrupted -= 2; // a call ended between its start and its report: shown apart
-        }
+            + "best seed \\d+, length (\\d+)").matcher(lines.get(end - 4));
+        int interrupted = unfinished.matches() ? end - 5 : end - 3;
         for (int k = 1; k < interrupted; k += 2) {
             Matcher run = EndToEndTest.RUN_LINE.matcher(lines.get(k));
             assertTrue(run.matches(), lines.get(k));
@@ -145,7 +143,7 @@ class CommandProcessTest {
         }
         if (unfinished.matches() && Double.parseDouble(unfinished.group(1)) < best) {
             best = Double.parseDouble(unfinished.group(1));
-            bestTour = lines.get(end - 4);
+            bestTour = lines.get(end - 3);
         }
         assertTrue(runs >= 3, String.join("\n", lines));
         assertEquals("interrupted: " + runs + " of 2147483647 runs finished",
