@@ -1,4 +1,4 @@
-/* The machine-dependent part of the JNI types for Windows, as the JNI specification and the
+/* The machine-dependent part of the JNI types for Windows, as the JNI documentation and the
  * Windows JDKs define them, for building the JNI library with MinGW-w64 against the host JDK's
  * jni.h. jint is a long, which is 32 bits wide on Windows. */
 #ifndef KESTRO_WIN32_JNI_MD_H
