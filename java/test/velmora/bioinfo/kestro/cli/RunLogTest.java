@@ -181,6 +181,7 @@ class RunLogTest {
         Options options = new Options();
         options.improve = true;
         options.kicks = 50L;
+        options.starts = 8;
         RunLog log = log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
         log.callBegins(1, 1000);
         log.progress(view(new StartProgress(0, 1000, false, Duration.ofSeconds(1), 9, 3, 8)));
@@ -190,12 +191,14 @@ class RunLogTest {
             Thread.onSpinWait();
         }
         StartResult stopped = start(0, 4, new int[] {0, 1, 2, 3}, 3, true);
-        log.record(new RunResult(1, 1000, 1, stopped, List.of(), stopped.path(), 7, true));
+        log.record(new RunResult(1, 1000, 3, stopped, List.of(stopped), stopped.path(), 7, true));
         log.finish(false);
 
         interruption.join();
         assertTrue(printed().contains("\ninterrupted: the best path so far\ntour: 0 1 2 3\n"
                                       + "length: 4\n"), printed());
+        assertTrue(printed().contains("\nstarts: 3 of 8 starts ran before the interruption, "),
+                   printed());
         assertTrue(printed().contains("\nkicks: 3 of 50, stopped by the interruption\n"),
                    printed());
     }
