@@ -4,8 +4,9 @@ import java.util.Arrays;
 
 /**
  * The {@link #KEPT} best results of the starts of a multi-start that finished, shortest first
- * and among equally short ones the lowest start, kept for the recombination: once the run has
- * ended they are the best of starts 0 ... startsRun - 1, whatever order they finished in.
+ * and among equally short ones the lowest start: the first is the run's best start, and all of
+ * them go to the recombination. Once the run has ended they are the best of starts
+ * 0 ... startsRun - 1, whatever order they finished in.
  */
 final class FinishedStarts {
     /** How many of the best starts' paths the recombination takes. */
@@ -14,10 +15,10 @@ final class FinishedStarts {
     private final StartResult[] results = new StartResult[KEPT];
     private int count;
 
-    /** Keeps the result when it is among the best so far; returns it. */
-    synchronized StartResult add(StartResult result) {
+    /** Keeps the result when it is among the best so far. */
+    synchronized void add(StartResult result) {
         if (count == KEPT && !MultiStartRun.isBetter(result, results[count - 1])) {
-            return result;
+            return;
         }
         int at = count < KEPT ? count++ : count - 1;
         while (at > 0 && MultiStartRun.isBetter(result, results[at - 1])) {
@@ -25,7 +26,11 @@ final class FinishedStarts {
             at--;
         }
         results[at] = result;
-        return result;
+    }
+
+    /** The best result so far, null before the first. */
+    synchronized StartResult first() {
+        return count == 0 ? null : results[0];
     }
 
     /** The results kept, best first. */

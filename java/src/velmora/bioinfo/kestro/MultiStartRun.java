@@ -42,7 +42,6 @@ final class MultiStartRun {
     private StartSlot[] slots = new StartSlot[0];
     private int claimed;
     private int ended;
-    private StartResult best;
     private final List<StartResult> stoppedStarts = new ArrayList<>();
     private final FinishedStarts kept = new FinishedStarts();
     private long quickestColonyNanos = Long.MAX_VALUE;
@@ -105,20 +104,21 @@ final class MultiStartRun {
      * start instead, rethrown as it is, when a start failed.
      */
     MultiStartResult result() {
-        StartResult bestStart = bestOrFailure();
-        OpenPath path = work.recombined(kept.best(), seedOf(startsRun()), recombinationMonitor());
-        return new MultiStartResult(bestStart, startsRun(), firstSeed, sortedStoppedStarts(),
+        StartResult[] best = bestOrFailure();
+        OpenPath path = work.recombined(best, seedOf(startsRun()), recombinationMonitor());
+        return new MultiStartResult(best[0], startsRun(), firstSeed, sortedStoppedStarts(),
                 path);
     }
 
-    private synchronized StartResult bestOrFailure() {
+    /** The best starts, best first. */
+    private synchronized StartResult[] bestOrFailure() {
         if (failure instanceof Error error) {
             throw error;
         }
         if (failure != null) {
             throw (RuntimeException) failure;
         }
-        return best;
+        return kept.best();
     }
 
     private synchronized int startsRun() {
@@ -205,9 +205,6 @@ final class MultiStartRun {
     private synchronized void keep(StartSlot slot, StartResult result) {
         slot.clear();
         ended++;
-        if (best == null || isBetter(result, best)) {
-            best = result;
-        }
         kept.add(result);
         if (result.stopped()) {
             stoppedStarts.add(result);
@@ -249,6 +246,7 @@ final class MultiStartRun {
         long now = System.nanoTime();
         long elapsed = now - begin;
         List<StartProgress> running = new ArrayList<>();
+        StartResult best = kept.first();
         OptionalDouble shortest =
                 best == null ? OptionalDouble.empty() : OptionalDouble.of(best.path().length());
         for (StartSlot slot : slots) {

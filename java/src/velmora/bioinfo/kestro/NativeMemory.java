@@ -148,19 +148,13 @@ final class NativeMemory {
 
     /** The soft limit of /proc/self/limits less VmSize of /proc/self/status. */
     static long availableAddressSpace(Path root) {
-        Optional<String> limits = read(root.resolve("proc/self/limits"));
-        String line = limits.flatMap(text -> text.lines()
-                .filter(l -> l.startsWith("Max address space")).findFirst()).orElse(null);
-        if (line == null) {
-            return Long.MAX_VALUE;
-        }
-        String soft = line.substring("Max address space".length()).trim().split("\\s+")[0];
-        if (!soft.matches("\\d+")) {
+        Optional<Long> soft = field(read(root.resolve("proc/self/limits")), "Max address space");
+        if (soft.isEmpty()) {
             return Long.MAX_VALUE;
         }
         long size = field(read(root.resolve("proc/self/status")), "VmSize:")
                 .map(kib -> kib * KIBIBYTE).orElse(0L);
-        return Long.parseLong(soft) - size;
+        return soft.get() - size;
     }
 
     /**
@@ -192,11 +186,9 @@ final class NativeMemory {
         long room = Long.MAX_VALUE;
         Path folder = mount.resolve(group.startsWith("/") ? group.substring(1) : group);
         for (; folder != null && folder.startsWith(mount); folder = folder.getParent()) {
-            Optional<Long> limit = read(folder.resolve(limitFile)).map(String::trim)
-                    .filter(text -> text.matches("\\d+")).map(Long::parseLong)
+            Optional<Long> limit = wholeNumber(folder.resolve(limitFile))
                     .filter(value -> value < NO_CGROUP_LIMIT);
-            Optional<Long> usage = read(folder.resolve(usageFile)).map(String::trim)
-                    .filter(text -> text.matches("\\d+")).map(Long::parseLong);
+            Optional<Long> usage = wholeNumber(folder.resolve(usageFile));
             if (limit.isPresent() && usage.isPresent()) {
                 long cache = field(read(folder.resolve("memory.stat")), cacheField + " ")
                         .orElse(0L);
@@ -204,6 +196,12 @@ final class NativeMemory {
             }
         }
         return room;
+    }
+
+    /** The whole number that a file holds alone, as the cgroup files give one. */
+    private static Optional<Long> wholeNumber(Path file) {
+        return read(file).map(String::trim).filter(text -> text.matches("\\d+"))
+                .map(Long::parseLong);
     }
 
     /** The number after {@code name} on the line of {@code text} that starts with it. */

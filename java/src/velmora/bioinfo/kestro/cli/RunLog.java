@@ -27,6 +27,8 @@ final class RunLog {
     private final Progress progress;
     private boolean begun;
     private boolean closed;
+    /** Set once an interruption waits to finish: a finish from the chain's thread is one too. */
+    private boolean interruptionWaiting;
     private int runsFinished;
     private RunResult best;
     private CallInProgress current;
@@ -75,6 +77,7 @@ final class RunLog {
             best = result;
         }
         current = null;
+        notifyAll();
         progress.clear();
         report.runFinished(result);
         return out.flush();
@@ -84,9 +87,11 @@ final class RunLog {
      * Finishes after an interruption, once the starts being improved have handed in their
      * paths (the run was told to stop, so they do within a kick), or after a few seconds at
      * most. Colonies are not waited for: they cannot be stopped, and their paths do not exist
-     * yet.
+     * yet. The call may be recorded meanwhile, or the chain's thread may finish first: either
+     * way the report ends as an interrupted one.
      */
     synchronized int finishInterrupted() {
+        interruptionWaiting = true;
         long giveUp = System.nanoTime() + HAND_IN_NANOS;
         while (!closed && current != null && current.hasImprovingStart()) {
             long left = giveUp - System.nanoTime();
@@ -104,12 +109,14 @@ final class RunLog {
 
     /**
      * Ends the report with the best path and writes the files; returns the command's status, or
-     * {@link Main#OK} without doing anything when already finished.
+     * {@link Main#OK} without doing anything when already finished. The report ends as an
+     * interrupted one also when {@link #finishInterrupted} is waiting.
      */
     synchronized int finish(boolean interrupted) {
         if (closed) {
             return Main.OK;
         }
+        interrupted |= interruptionWaiting;
         RunResult unfinished = interrupted && current != null ? current.result() : null;
         RunResult drawn = shorter(best, unfinished);
         progress.clear();
@@ -135,12 +142,14 @@ final class RunLog {
             out.flush();
         }
         closed = true;
+        notifyAll();
     }
 
     private void endReport(RunResult shortest, RunResult unfinished, boolean interrupted) {
         beginOnce();
         report.end(shortest, runsFinished, unfinished, interrupted);
         closed = true;
+        notifyAll();
     }
 
     /** The shorter of two results that may be null; the finished call wins a tie. */

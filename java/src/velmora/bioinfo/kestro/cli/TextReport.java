@@ -113,7 +113,7 @@ final class TextReport implements Report {
             return result.startsRun() + " of " + options.starts + " starts had ended at "
                 + cause + ", best seed " + result.bestSeed();
         }
-        return startsRun(result) + ", " + seeds(result);
+        return startsRun(result, cause) + ", " + seeds(result);
     }
 
     private String kicksTarget() {
@@ -136,7 +136,9 @@ final class TextReport implements Report {
     private String runLine(RunResult result) {
         String line = "run " + result.run() + ": ";
         if (options.starts > 1) {
-            line += seeds(result) + " (" + startsRun(result) + ")";
+            // Without a time limit, only an interruption leaves starts out of a finished call.
+            String cause = options.timeLimit == null ? "the interruption" : "the time limit";
+            line += seeds(result) + " (" + startsRun(result, cause) + ")";
         } else {
             line += "seed " + result.seed();
         }
@@ -158,9 +160,9 @@ final class TextReport implements Report {
             + (result.best().stopped() ? " (stopped)" : "");
     }
 
-    private String startsRun(RunResult result) {
+    private String startsRun(RunResult result, String cause) {
         return result.startsRun() == options.starts ? result.startsRun() + " starts ran"
-             : result.startsRun() + " of " + options.starts + " starts ran before the time limit";
+             : result.startsRun() + " of " + options.starts + " starts ran before " + cause;
     }
 
     /**

@@ -24,9 +24,8 @@ final class HeldKarpAscent {
      *
      * @param maximumSteps the most steps taken
      * @param patience the steps without a heavier tree before the step size halves
-     * @return the weight of that tree less twice the penalties' sum
      */
-    static double ascend(SearchGraph searchGraph, NeighbourGraph graph, double[] pi,
+    static void ascend(SearchGraph searchGraph, NeighbourGraph graph, double[] pi,
             int maximumSteps, int patience) {
         int size = graph.size();
         double[] best = pi.clone();
@@ -38,7 +37,7 @@ final class HeldKarpAscent {
         double mean = meanTreeCost(tree);
         double step = FIRST_STEP_SHARE * mean;
         if (!readDirection(tree, direction) || !(step > 0)) {
-            return bestWeight;
+            return;
         }
         System.arraycopy(direction, 0, lastDirection, 0, size);
         boolean growing = true;
@@ -71,7 +70,6 @@ final class HeldKarpAscent {
             }
         }
         System.arraycopy(best, 0, pi, 0, size);
-        return bestWeight;
     }
 
     /** Each node's degree less 2; false when the tree is a tour, which no step improves. */

@@ -92,15 +92,6 @@ final class TwoLevelList {
         }
     }
 
-    /** Writes the tour into {@code order}, starting at {@code start} and following next. */
-    void write(int start, int[] order) {
-        int node = start;
-        for (int k = 0; k < size; k++) {
-            order[k] = node;
-            node = next(node);
-        }
-    }
-
     /** Reverses the stretch from {@code from} to {@code to} in the direction of next. */
     void reverse(int from, int to) {
         if (from == to || next(to) == from) {

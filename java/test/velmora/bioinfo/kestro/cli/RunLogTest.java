@@ -172,6 +172,37 @@ class RunLogTest {
                                       + "length: 4\n"), printed());
     }
 
+    /**
+     * The chain's thread records the stopped call and finishes before the waiting interruption
+     * gets its turn: the report still says that an interruption, not a time limit, stopped it.
+     */
+    @Test
+    void aCallRecordedWhileAnInterruptionWaitsEndsAsAnInterruptedOne() throws Exception {
+        Options options = new Options();
+        options.improve = true;
+        options.kicks = 50L;
+        options.starts = 8;
+        RunLog log = log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
+        log.callBegins(1, 1000);
+        log.progress(view(new StartProgress(0, 1000, false, Duration.ofSeconds(1), 9, 3, 8)));
+        Thread interruption = new Thread(log::finishInterrupted);
+        interruption.start();
+        while (interruption.getState() != Thread.State.TIMED_WAITING) {
+            Thread.onSpinWait();
+        }
+        StartResult stopped = start(0, 4, new int[] {0, 1, 2, 3}, 3, true);
+        log.record(new RunResult(1, 1000, 3, stopped, List.of(stopped), stopped.path(), 7, true));
+        log.finish(false);
+
+        interruption.join();
+        assertTrue(printed().contains("\ninterrupted: the best path so far\ntour: 0 1 2 3\n"
+                                      + "length: 4\n"), printed());
+        assertTrue(printed().contains("\nstarts: 3 of 8 starts ran before the interruption, "),
+                   printed());
+        assertTrue(printed().contains("\nkicks: 3 of 50, stopped by the interruption\n"),
+                   printed());
+    }
+
     private static MultiStartProgress view(StartProgress... running) {
         return new MultiStartProgress(Duration.ofSeconds(1), Optional.empty(), 1, 1,
                                       running.length == 0 ? 1 : 0, 1, 100, OptionalDouble.empty(),
