@@ -490,8 +490,9 @@ void AntColony::prefetchMove(std::size_t k) const {
 // only finite, non-negative values, so the exact move reads only the values of the unvisited
 // nodes, and only those are computed: a refused move is often one late in a path, whose few
 // unvisited nodes are far from the ant, and the cells of a whole row lie in as many tiles as the
-// row has nodes below its own block.
-void AntColony::moveAnt(std::size_t k) {
+// row has nodes below its own block. Inlined into moveAllAnts, so that a move does not pay for a
+// call that saves and restores most registers.
+__attribute__((always_inline)) inline void AntColony::moveAnt(std::size_t k) {
     Ant& ant = *ants[k];
     const MoveDraw& draw = passDraws[k];
     const std::int32_t i = ant.getCurrentNode();

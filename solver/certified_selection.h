@@ -98,7 +98,20 @@ class CertifiedSelection {
 
     CertifiedSelection(const ChoiceRows* rows, KernelKind kind, double margin = defaultMargin);
 
-    std::int32_t weighted(std::int32_t row, const std::uint8_t* mask, double roulette) const;
+    // The heavy lines first; when the light ones spoil the certificate, every line. Defined here
+    // so that it inlines into the colony's move.
+    std::int32_t weighted(std::int32_t row, const std::uint8_t* mask, double roulette) const {
+        const float* values = rows->row(row);
+        const double light = rows->lightBound(row);
+        const std::int32_t pick =
+            kernel->weightedPick(values, mask, rows->heavyLines(row), rows->heavyCount(row), light,
+                                 roulette, margin, sums.data());
+        if (pick != uncertain || light == 0.0) {
+            return pick;
+        }
+        return kernel->weightedPick(values, mask, everyLine.data(), everyLine.size(), 0.0,
+                                    roulette, margin, sums.data());
+    }
 
     // exactValue(j) must return the exact choice value x_j of the row.
     template <typename ExactValue>

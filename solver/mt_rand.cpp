@@ -32,8 +32,24 @@ void MTRand::regenerate() {
         state[k] = twist(state[k], state[k + 1], state[k + middleDistance - wordCount]);
     }
     state[k] = twist(state[k], state[0], state[k + middleDistance - wordCount]);
+    blockPending = true;
+}
+
+void MTRand::refill() {
+    if (!blockPending) {
+        regenerate();
+    }
+    for (std::int32_t k = 0; k < wordCount; ++k) {
+        std::uint32_t y = state[k];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        y ^= y >> 18;
+        outputs[k] = y;
+    }
+    blockPending = false;
     remaining = wordCount;
-    nextWord = state.data();
+    nextOutput = outputs.data();
 }
 
 } // namespace kestro

@@ -189,11 +189,32 @@ std::uint32_t portableMatches(const float* line, const std::uint8_t* mask, float
     return bits;
 }
 
+// Line l folded into the greedy candidate so far (choice, its float largest, and whether another
+// node ties with it), given the kernel's largest unvisited float of a line and its matches. A
+// line that raises the largest gives the first node matching it, a line that only equals it a
+// tie.
+template <typename LineMaximum, typename Matches>
+__attribute__((always_inline)) inline void
+foldGreedyLine(const float* row, const std::uint8_t* mask, std::size_t l, float& largest,
+               bool& tie, std::int32_t& choice, const LineMaximum& lineMaximum,
+               const Matches& matches) {
+    const float* line = row + l * lineSize;
+    const std::uint8_t* lineMask = mask + l * lineSize;
+    const float lineLargest = lineMaximum(line, lineMask);
+    if (lineLargest > largest) {
+        largest = lineLargest;
+        const std::uint32_t found = matches(line, lineMask, largest);
+        choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
+        tie = (found & (found - 1)) != 0;
+    } else if (lineLargest == largest && lineLargest > 0.0f) {
+        tie = true;
+    }
+}
+
 // The greedy candidate, given the kernel's largest unvisited float of a line and its matches;
 // inlined into each kernel. The top line comes first, then every line whose max code reaches the
 // code of the largest unvisited float found so far: codes follow the order of the floats, so no
-// other line can hold a node whose float equals the final largest. A line that raises the
-// largest gives the first node matching it, a line that only equals it a tie.
+// other line can hold a node whose float equals the final largest.
 template <typename LineMaximum, typename Matches, typename NextLine>
 __attribute__((always_inline)) inline std::int32_t
 greedyCandidate(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
@@ -204,17 +225,7 @@ greedyCandidate(const float* row, const std::uint8_t* mask, const std::uint8_t* 
     std::int32_t choice = -1;
     std::size_t scan = 0;
     for (std::size_t l = top; l < lines;) {
-        const float* line = row + l * lineSize;
-        const std::uint8_t* lineMask = mask + l * lineSize;
-        const float lineLargest = lineMaximum(line, lineMask);
-        if (lineLargest > largest) {
-            largest = lineLargest;
-            const std::uint32_t found = matches(line, lineMask, largest);
-            choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
-            tie = (found & (found - 1)) != 0;
-        } else if (lineLargest == largest && lineLargest > 0.0f) {
-            tie = true;
-        }
+        foldGreedyLine(row, mask, l, largest, tie, choice, lineMaximum, matches);
         do {
             l = nextLine(maxCodes, lines, scan, ChoiceRows::exponentCode(largest));
             scan = l + 1;
@@ -234,20 +245,25 @@ greedyFromList(const float* row, const std::uint8_t* mask, const GreedyLines& fi
     tie = false;
     std::int32_t choice = -1;
     for (std::size_t c = 0; c < first.count; ++c) {
-        const std::size_t l = first.lines[c];
-        const float* line = row + l * lineSize;
-        const std::uint8_t* lineMask = mask + l * lineSize;
-        const float lineLargest = lineMaximum(line, lineMask);
-        if (lineLargest > largest) {
-            largest = lineLargest;
-            const std::uint32_t found = matches(line, lineMask, largest);
-            choice = static_cast<std::int32_t>(l * lineSize) + __builtin_ctz(found);
-            tie = (found & (found - 1)) != 0;
-        } else if (lineLargest == largest && lineLargest > 0.0f) {
-            tie = true;
-        }
+        foldGreedyLine(row, mask, first.lines[c], largest, tie, choice, lineMaximum, matches);
     }
     return largest > 0.0f && ChoiceRows::exponentCode(largest) >= first.above ? choice : -2;
+}
+
+// The greedy candidate from the greedy lines when they decide it, otherwise over the lines whose
+// codes can reach it; inlined into each kernel.
+template <typename LineMaximum, typename Matches, typename NextLine>
+__attribute__((always_inline)) inline std::int32_t
+greedyPick(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
+           std::size_t lines, std::size_t top, const GreedyLines& first, float& largest, bool& tie,
+           const LineMaximum& lineMaximum, const Matches& matches, const NextLine& nextLine) {
+    const std::int32_t listed =
+        greedyFromList(row, mask, first, largest, tie, lineMaximum, matches);
+    if (listed != -2) {
+        return listed;
+    }
+    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, lineMaximum, matches,
+                           nextLine);
 }
 
 // The first line from from on whose max code reaches reach, or lines.
@@ -262,13 +278,8 @@ std::size_t portableNextLine(const std::uint8_t* maxCodes, std::size_t lines, st
 std::int32_t portableGreedyPick(const float* row, const std::uint8_t* mask,
                                 const std::uint8_t* maxCodes, std::size_t lines, std::size_t top,
                                 const GreedyLines& first, float& largest, bool& tie) {
-    const std::int32_t listed =
-        greedyFromList(row, mask, first, largest, tie, portableLineMaximum, portableMatches);
-    if (listed != -2) {
-        return listed;
-    }
-    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, portableLineMaximum,
-                           portableMatches, portableNextLine);
+    return greedyPick(row, mask, maxCodes, lines, top, first, largest, tie, portableLineMaximum,
+                      portableMatches, portableNextLine);
 }
 
 // The largest of count codes.
@@ -280,13 +291,26 @@ std::uint8_t largestCode(const std::uint8_t* codes, std::size_t count) {
     return largest;
 }
 
-// The greedy lines from the counts of lines within each distance below 8 of the largest code.
-void greedyLinesWithin(const std::uint8_t* maxCodes, std::size_t lines, std::uint8_t largest,
-                       const std::size_t* within, GreedyLines& first) {
+// The largest distance below 8 from the largest code within which lie at most the capacity of
+// the greedy lines, from the counts of lines within each distance; -1 when there is none.
+std::int32_t greedyDistance(const std::size_t* within) {
     std::int32_t distance = -1;
     while (distance + 1 < 8 && within[distance + 1] <= GreedyLines::capacity) {
         ++distance;
     }
+    return distance;
+}
+
+// The code that the greedy lines' largest float must reach once they list the lines whose codes
+// reach floor: the codes left out are below floor; with none left out, any float will do.
+std::uint8_t greedyLinesAbove(const GreedyLines& first, std::size_t lines, std::int32_t floor) {
+    return first.count == lines ? 0 : static_cast<std::uint8_t>(floor);
+}
+
+// The greedy lines from the counts of lines within each distance below 8 of the largest code.
+void greedyLinesWithin(const std::uint8_t* maxCodes, std::size_t lines, std::uint8_t largest,
+                       const std::size_t* within, GreedyLines& first) {
+    const std::int32_t distance = greedyDistance(within);
     first.count = 0;
     first.above = 0;
     if (distance < 0) {
@@ -298,8 +322,7 @@ void greedyLinesWithin(const std::uint8_t* maxCodes, std::size_t lines, std::uin
             first.lines[first.count++] = static_cast<std::uint16_t>(l);
         }
     }
-    // The codes left out are below floor; with none left out, any float will do.
-    first.above = first.count == lines ? 0 : static_cast<std::uint8_t>(floor);
+    first.above = greedyLinesAbove(first, lines, floor);
 }
 
 void portableListGreedyLines(const std::uint8_t* maxCodes, std::size_t lines, GreedyLines& first) {
@@ -314,13 +337,15 @@ void portableListGreedyLines(const std::uint8_t* maxCodes, std::size_t lines, Gr
     greedyLinesWithin(maxCodes, lines, largest, within, first);
 }
 
-void portableSummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
-                            std::size_t lines, std::int32_t distance, std::uint16_t* heavy,
-                            std::size_t& heavyCount, double& light, std::size_t& top) {
-    const std::int32_t limit = largestCode(sumCodes, lines) - distance;
-    std::size_t count = 0;
-    double lightSum = 0.0;
-    for (std::size_t l = 0; l < lines; ++l) {
+// The line summaries from line from on, one line at a time, after count heavy lines and light
+// bounds adding up to lightSum: a line whose sum code exceeds limit is heavy, the others add
+// their bounds. Then the heavy count, the light sum and the first line of the largest max code.
+__attribute__((always_inline)) inline void
+summarizeLinesFrom(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes, std::size_t lines,
+                   std::size_t from, std::int32_t limit, std::size_t count, double lightSum,
+                   std::uint16_t* heavy, std::size_t& heavyCount, double& light,
+                   std::size_t& top) {
+    for (std::size_t l = from; l < lines; ++l) {
         const bool isLight = sumCodes[l] <= limit;
         heavy[count] = static_cast<std::uint16_t>(l);
         count += isLight ? 0 : 1;
@@ -330,6 +355,13 @@ void portableSummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* ma
     light = lightSum;
     top = static_cast<std::size_t>(
         std::find(maxCodes, maxCodes + lines, largestCode(maxCodes, lines)) - maxCodes);
+}
+
+void portableSummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes,
+                            std::size_t lines, std::int32_t distance, std::uint16_t* heavy,
+                            std::size_t& heavyCount, double& light, std::size_t& top) {
+    summarizeLinesFrom(sumCodes, maxCodes, lines, 0, largestCode(sumCodes, lines) - distance, 0,
+                       0.0, heavy, heavyCount, light, top);
 }
 
 // The sum and max codes of one line.
@@ -632,13 +664,8 @@ __attribute__((target("avx2"))) std::int32_t
 avx2GreedyPick(const float* row, const std::uint8_t* mask, const std::uint8_t* maxCodes,
                std::size_t lines, std::size_t top, const GreedyLines& first, float& largest,
                bool& tie) {
-    const std::int32_t listed =
-        greedyFromList(row, mask, first, largest, tie, avx2LineMaximum, avx2Matches);
-    if (listed != -2) {
-        return listed;
-    }
-    return greedyCandidate(row, mask, maxCodes, lines, top, largest, tie, avx2LineMaximum,
-                           avx2Matches, avx2NextLine);
+    return greedyPick(row, mask, maxCodes, lines, top, first, largest, tie, avx2LineMaximum,
+                      avx2Matches, avx2NextLine);
 }
 
 // The distances of thirty-two codes from the largest, from the codes from `from` on (those past
@@ -677,10 +704,7 @@ __attribute__((target("avx2"))) void avx2ListGreedyLines(const std::uint8_t* max
             counts[d] += static_cast<std::size_t>(__builtin_popcount(within(distances, d) & present));
         }
     }
-    std::int32_t distance = -1;
-    while (distance + 1 < 8 && counts[distance + 1] <= GreedyLines::capacity) {
-        ++distance;
-    }
+    const std::int32_t distance = greedyDistance(counts);
     first.count = 0;
     first.above = 0;
     if (distance < 0) {
@@ -696,9 +720,7 @@ __attribute__((target("avx2"))) void avx2ListGreedyLines(const std::uint8_t* max
                 static_cast<std::uint16_t>(l + static_cast<std::size_t>(__builtin_ctz(near)));
         }
     }
-    // The codes left out are below the largest less distance; with none left out, any float
-    // will do.
-    first.above = first.count == lines ? 0 : static_cast<std::uint8_t>(largest - distance);
+    first.above = greedyLinesAbove(first, lines, largest - distance);
 }
 
 // Thirty-two codes at a time: the heavy ones by a comparison and their bits, the bounds of the
@@ -739,17 +761,9 @@ avx2SummarizeLines(const std::uint8_t* sumCodes, const std::uint8_t* maxCodes, s
     }
     double lanes[4];
     _mm256_storeu_pd(lanes, lightLanes);
-    double lightSum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-    for (; l < lines; ++l) {
-        const bool isLight = sumCodes[l] <= limit;
-        heavy[count] = static_cast<std::uint16_t>(l);
-        count += isLight ? 0 : 1;
-        lightSum = lightSum + (isLight ? ChoiceRows::lineBound(sumCodes[l]) : 0.0);
-    }
-    heavyCount = count;
-    light = lightSum;
-    top = static_cast<std::size_t>(
-        std::find(maxCodes, maxCodes + lines, largestCode(maxCodes, lines)) - maxCodes);
+    summarizeLinesFrom(sumCodes, maxCodes, lines, l, limit, count,
+                       (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]), heavy, heavyCount, light,
+                       top);
 }
 
 // The max codes of four lines, each given as the lane maxima of its two groups.
