@@ -2,13 +2,7 @@
 # find_package, the same source through pkg-config's flags, and the bin/kestro launcher.
 # Arguments (-D): BUILD_DIR, WORK_DIR, CONSUMER_DIR, GENERATOR, CXX_COMPILER, PKG_CONFIG, LIBDIR.
 
-function(run_step description)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${description} failed (${result}):\n${output}")
-    endif()
-    set(step_output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../run_step.cmake)
 
 function(expect description expected)
     string(FIND "${step_output}" "${expected}" found)
