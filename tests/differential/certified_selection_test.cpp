@@ -182,29 +182,45 @@ std::vector<Row> adversarialRows() {
     return rows;
 }
 
-TEST(CertifiedSelectionTest, WeightedPicksOnOrderSensitiveRowsMatchTheReference) {
-    std::size_t adversarial = 0;
+// A row of choice values on which another order of the additions picks another node, with
+// the reference's pick from node 0 and the mask of every other node.
+struct OrderSensitiveRow {
+    Row row;
+    std::int32_t n;
+    std::int32_t expected;
+    std::vector<std::uint8_t> mask;
+};
+
+std::vector<OrderSensitiveRow> orderSensitiveRows() {
+    std::vector<OrderSensitiveRow> cases;
     for (const Row& weights : adversarialRows()) {
         if (!anotherOrderPicksDifferently(weights)) {
             continue;
         }
-        ++adversarial;
-        const Row row = choiceRow(weights);
+        Row row = choiceRow(weights);
         const auto n = static_cast<std::int32_t>(row.size());
         const std::int32_t expected = referenceMove(row, 0.5);
-        const std::vector<std::uint8_t> mask = maskWithoutNodeZero(n);
+        cases.push_back({std::move(row), n, expected, maskWithoutNodeZero(n)});
+    }
+    return cases;
+}
+
+TEST(CertifiedSelectionTest, WeightedPicksOnOrderSensitiveRowsMatchTheReference) {
+    const std::vector<OrderSensitiveRow> cases = orderSensitiveRows();
+    for (const OrderSensitiveRow& c : cases) {
         for (KernelKind kind : availableKernels()) {
-            ChoiceRows rows(n, kind);
-            rows.store(0, row.data(), RowShape::of(row.data(), n), largestAfterNodeZero(row));
+            ChoiceRows rows(c.n, kind);
+            rows.store(0, c.row.data(), RowShape::of(c.row.data(), c.n),
+                       largestAfterNodeZero(c.row));
             const CertifiedSelection selection(&rows, kind);
-            const std::int32_t pick = selection.weighted(0, mask.data(), roulette);
-            EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == expected)
-                << kernelName(kind) << " n=" << n << " picked " << pick << ", reference "
-                << expected;
+            const std::int32_t pick = selection.weighted(0, c.mask.data(), roulette);
+            EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == c.expected)
+                << kernelName(kind) << " n=" << c.n << " picked " << pick << ", reference "
+                << c.expected;
         }
     }
     // The construction must keep producing rows on which the order matters.
-    EXPECT_GE(adversarial, 40u);
+    EXPECT_GE(cases.size(), 40u);
 }
 
 constexpr std::size_t side = ChoiceRows::blockSize;
@@ -238,33 +254,25 @@ bool writeRowThroughTiles(ChoiceRows& rows, const Row& row, double scale, bool t
 
 // The same rows through the tiles of a pass, with scales across the range it accepts.
 TEST(CertifiedSelectionTest, WeightedPicksOverRowsWrittenByTilesMatchTheReference) {
-    std::size_t adversarial = 0;
-    for (const Row& weights : adversarialRows()) {
-        if (!anotherOrderPicksDifferently(weights)) {
-            continue;
-        }
-        ++adversarial;
-        const Row row = choiceRow(weights);
-        const auto n = static_cast<std::int32_t>(row.size());
-        const std::int32_t expected = referenceMove(row, 0.5);
-        const std::vector<std::uint8_t> mask = maskWithoutNodeZero(n);
+    const std::vector<OrderSensitiveRow> cases = orderSensitiveRows();
+    for (const OrderSensitiveRow& c : cases) {
         for (KernelKind kind : availableKernels()) {
             for (double scale : {0x1p-19, 0x1p40, 0x1p99}) {
                 for (bool transposed : {false, true}) {
-                    ChoiceRows rows(n, kind);
-                    ASSERT_TRUE(
-                        writeRowThroughTiles(rows, row, scale, transposed, selectionKernel(kind)));
+                    ChoiceRows rows(c.n, kind);
+                    ASSERT_TRUE(writeRowThroughTiles(rows, c.row, scale, transposed,
+                                                     selectionKernel(kind)));
                     const CertifiedSelection selection(&rows, kind);
-                    const std::int32_t pick = selection.weighted(0, mask.data(), roulette);
-                    EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == expected)
-                        << kernelName(kind) << " n=" << n << " scale " << scale
+                    const std::int32_t pick = selection.weighted(0, c.mask.data(), roulette);
+                    EXPECT_TRUE(pick == CertifiedSelection::uncertain || pick == c.expected)
+                        << kernelName(kind) << " n=" << c.n << " scale " << scale
                         << (transposed ? " by columns" : " by rows") << " picked " << pick
-                        << ", reference " << expected;
+                        << ", reference " << c.expected;
                 }
             }
         }
     }
-    EXPECT_GE(adversarial, 40u);
+    EXPECT_GE(cases.size(), 40u);
 }
 
 // Rows whose largest values round to the same float: the first largest exact value must win.
