@@ -17,7 +17,9 @@ import java.util.stream.Stream;
  * against the installed repository, and shell blocks in the folder of the code block before
  * them (the source tree when none comes before). "/usr/local", the documents' prefix, becomes
  * the fresh install's. A block after the line "<!-- doc_blocks: not run, REASON -->" is not
- * run, and a Gradle script only where Gradle is installed.
+ * run, and a Gradle script only where Gradle is installed. A text block after the line
+ * "<!-- doc_blocks: output of the block above -->" is what the block run last printed, line
+ * for line; a line that ends in "..." stands for any line that starts with what precedes it.
  *
  * <p>Arguments: SOURCE_DIR BUILD_DIR WORK_DIR MAVEN (empty for none) SYSTEM_REPOSITORY.
  */
@@ -25,11 +27,13 @@ public class DocBlocks {
     private static final Pattern FENCE = Pattern.compile("```(\\w*)");
     private static final Pattern CLASS = Pattern.compile("public class (\\w+)");
     private static final String NOT_RUN = "<!-- doc_blocks: not run, ";
+    private static final String OUTPUT = "<!-- doc_blocks: output of the block above -->";
     private static final List<String> MAVEN_PLUGINS = List.of("maven-clean-plugin/3.2.0",
         "maven-resources-plugin/3.3.0", "maven-compiler-plugin/3.10.1",
         "maven-jar-plugin/3.3.0");
 
-    record Block(Path document, int line, String language, String text, String notRun) {
+    record Block(Path document, int line, String language, String text, String notRun,
+                 boolean isOutput) {
         String where() {
             return document.getFileName() + ":" + line;
         }
@@ -43,6 +47,7 @@ public class DocBlocks {
     private final Path systemRepository;
     private int run;
     private int notRun;
+    private String lastOutput;
 
     DocBlocks(String[] args) {
         source = Path.of(args[0]);
@@ -92,7 +97,8 @@ public class DocBlocks {
             if (k == lines.size()) {
                 throw new IllegalStateException(document + ":" + start + ": unclosed block");
             }
-            blocks.add(new Block(document, start, fence.group(1), text.toString(), reason));
+            blocks.add(new Block(document, start, fence.group(1), text.toString(), reason,
+                                 before.equals(OUTPUT)));
         }
         return blocks;
     }
@@ -100,7 +106,12 @@ public class DocBlocks {
     private void runDocument(Path document) throws Exception {
         Path folder = null;
         Map<String, Block> lastOf = new HashMap<>();
+        lastOutput = null;
         for (Block block : blocks(document)) {
+            if (block.isOutput()) {
+                compareOutput(block);
+                continue;
+            }
             if (block.notRun() != null) {
                 skip(block, block.notRun());
                 continue;
@@ -128,6 +139,26 @@ public class DocBlocks {
             lastOf.put(block.language(), block);
             folder = here;
         }
+    }
+
+    private void compareOutput(Block block) {
+        if (lastOutput == null) {
+            throw new IllegalStateException(block.where() + ": no block ran before this output");
+        }
+        List<String> expected = block.text().lines().toList();
+        List<String> actual = lastOutput.lines().toList();
+        boolean same = expected.size() == actual.size();
+        for (int k = 0; same && k < expected.size(); k++) {
+            String line = expected.get(k);
+            same = line.endsWith("...")
+                 ? actual.get(k).startsWith(line.substring(0, line.length() - 3))
+                 : actual.get(k).equals(line);
+        }
+        if (!same) {
+            throw new IllegalStateException(block.where() + ": the document shows\n"
+                + block.text() + "but the block above printed\n" + lastOutput);
+        }
+        passed(block, "the output shown");
     }
 
     private void skip(Block block, String reason) {
@@ -234,6 +265,7 @@ public class DocBlocks {
 
     private void passed(Block block, String output) {
         run++;
+        lastOutput = output;
         System.out.println("PASS " + block.where() + " (" + block.language() + ")");
         output.lines().limit(12).forEach(line -> System.out.println("    " + line));
     }
