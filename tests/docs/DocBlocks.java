@@ -211,8 +211,9 @@ public class DocBlocks {
         if (maven.isEmpty()) {
             missing.add("mvn");
         }
+        Path plugins = systemRepository.resolve("org/apache/maven/plugins");
         for (String plugin : MAVEN_PLUGINS) {
-            if (!Files.isDirectory(systemRepository.resolve("org/apache/maven/plugins/" + plugin))) {
+            if (!Files.isDirectory(plugins.resolve(plugin))) {
                 missing.add(plugin);
             }
         }
