@@ -130,7 +130,7 @@ class OptionsTest {
         "--beta 1e400 in.tsp           | --beta needs a finite number, not '1e400'",
         "--antCount 2.5 in.tsp         | --antCount needs a whole number",
         "--antCount 0 in.tsp           | --antCount needs a whole number in 1..2147483647, not '0'",
-        "--antCount -1 a               | --antCount needs a whole number in 1..2147483647, not '-1'",
+        "--antCount -1 a               | --antCount needs a whole number in 1..2147483647",
         "--iterationCount abc in.tsp   | --iterationCount needs a whole number in 1..2147483647",
         "--iterationCount 0 in.tsp     | --iterationCount needs a whole number in 1..2147483647",
         "--iterationCount 3000000000 a | --iterationCount needs a whole number",

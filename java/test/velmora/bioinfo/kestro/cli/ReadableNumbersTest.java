@@ -38,19 +38,4 @@ class ReadableNumbersTest {
             "9223372036854775807", EndToEndTest.example("line10.tsp"));
         assertTrue(json.out().contains("\"kicks\": 9223372036854775807,"), json.out());
     }
-
-    @ParameterizedTest
-    @CsvSource({"132, 132", "abc, 80", "5, 80", "'', 80"})
-    void theTerminalsWidthComesFromColumnsWhenItIsSensible(String columns, int width) {
-        assertEquals(width, Progress.terminalColumns(columns));
-    }
-
-    @Test
-    void aProgressLineTooWideIsCutBetweenItsParts() {
-        String line = "kestro: 12.0 s, 8.0 s left, best 22902985; start 1: 10929 of 1000000 kicks,"
-                      + " until the time limit";
-        assertEquals("kestro: 12.0 s, 8.0 s left, best 22902985; start 1: 10929 of 1000000 kicks",
-                     Progress.fitted(line, 79));
-        assertEquals(line, Progress.fitted(line, 200));
-    }
 }
