@@ -206,7 +206,7 @@ class NativeLibraryLoaderTest {
                 "-p", System.getProperty("kestro.jar"),
                 "-m", "velmora.bioinfo.kestro/velmora.bioinfo.kestro.cli.Main", matrix.toString());
 
-        assertEquals(new Child(0, "matrix6: 6 nodes, printed as 0-based indices (node 1 of the "
+        assertEquals(new Child(0, "matrix6: 6 nodes, printed as 0-based indices (row 1 of the "
                 + "file is 0)\ntour: 3 5 2 0 4 1\nlength: 61\nnext seed: 4181174847\n"), child);
     }
 

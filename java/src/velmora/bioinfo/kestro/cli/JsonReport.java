@@ -33,7 +33,8 @@ final class JsonReport implements Report {
         json.append(",\n  \"name\": ").append(string(instance.name()));
         json.append(",\n  \"nodeCount\": ").append(instance.nodeCount());
         json.append(",\n  \"nodeNumbering\": ")
-            .append(string("0-based: tour entry i is node i + 1 of the file"));
+            .append(string("0-based: tour entry i is " + instance.nodeWord()
+                           + " i + 1 of the file"));
         json.append(",\n  \"settings\": {");
         json.append("\"alpha\": ").append(number(options.alpha));
         json.append(", \"beta\": ").append(number(options.beta));
@@ -48,13 +49,13 @@ final class JsonReport implements Report {
         json.append(", \"repeat\": ").append(options.repeat);
         json.append(", \"starts\": ").append(options.starts);
         json.append(", \"improve\": ").append(options.improve);
-        long kicks = options.kicksPerStart();
-        json.append(", \"kicks\": ").append(kicks == Long.MAX_VALUE ? "null" : kicks);
+        json.append(", \"kicks\": ")
+            .append(options.kicksUntilTheTimeLimit() ? "null" : options.kicksPerStart());
         json.append(", \"timeLimit\": ")
             .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");
         if (options.bound) {
-            json.append(",\n  \"lowerBound\": ").append(number(lowerBound));
+            json.append(",\n  ").append(field("lowerBound", lowerBound));
         }
         json.append(",\n  \"runs\": [");
         out.print(json.toString());
@@ -67,9 +68,7 @@ final class JsonReport implements Report {
 
     @Override
     public void end(RunResult best, int runsFinished, RunResult unfinished, boolean interrupted) {
-        String gap = options.bound && best != null && lowerBound > 0
-            ? ",\n  \"gapPercent\": " + number(100 * (best.length() - lowerBound) / lowerBound)
-            : "";
+        String gap = options.bound && best != null ? ",\n  " + gap(best.length()) : "";
         out.print("\n  ],\n  \"runsFinished\": " + runsFinished + ",\n  \"interrupted\": "
                   + interrupted + ",\n  \"unfinished\": "
                   + (unfinished == null ? "null" : run(unfinished)) + ",\n  \"best\": "
@@ -98,16 +97,38 @@ final class JsonReport implements Report {
             + result.startsRun() + ", \"stopped\": [" + stopped + "], \"bestSeed\": "
             + result.bestSeed() + ", \"bestImproved\": " + result.best().improved()
             + ", \"bestKicks\": " + result.best().kicksDone()
-            + ", \"colonyLength\": " + number(result.colonyLength())
-            + ", \"length\": " + number(result.length())
-            + (recombines ? ", \"bestStartLength\": " + number(result.startLength()) : "")
+            + ", " + field("colonyLength", result.colonyLength())
+            + ", " + field("length", result.length())
+            + (recombines ? ", " + field("bestStartLength", result.startLength()) : "")
             + ", \"nextSeed\": " + nextSeed
             + ", \"tour\": [" + tour + "]}";
+    }
+
+    /** The gap above the lower bound, or null and why when the bound tells nothing. */
+    private String gap(double length) {
+        double gap = GapPercent.of(lowerBound, length);
+        return Double.isNaN(gap) ? "\"gapPercent\": null, \"gapPercentAsText\": \"no useful "
+                                   + "bound: it is not a finite number above 0\""
+                                 : field("gapPercent", gap);
     }
 
     /** JSON has no infinities or NaN; those become null. */
     private static String number(double value) {
         return Double.isFinite(value) ? Numbers.format(value) : "null";
+    }
+
+    /**
+     * {@code "name": value}; a value that JSON numbers cannot hold is null, and the reason
+     * follows as text: {@code "length": null, "lengthAsText": "-Infinity"}.
+     */
+    static String field(String name, double value) {
+        String field = string(name) + ": " + number(value);
+        return Double.isFinite(value) ? field
+             : field + ", " + string(name + "AsText") + ": " + string(notFinite(value));
+    }
+
+    private static String notFinite(double value) {
+        return Double.isNaN(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
     }
 
     static String string(String text) {

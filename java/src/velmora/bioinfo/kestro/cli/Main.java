@@ -105,10 +105,7 @@ public final class Main {
             err.println("kestro: " + tooLarge.getMessage() + "; not even --threads 1 fits");
             return USER_ERROR;
         }
-        onInterrupt.set(() -> {
-            chain.stop();
-            log.finishInterrupted();
-        });
+        onInterrupt.set(() -> log.interrupt(chain::stop));
         return solve(instance, chain, log, err);
     }
 

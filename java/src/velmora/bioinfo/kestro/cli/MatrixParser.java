@@ -45,7 +45,7 @@ final class MatrixParser {
             throw new ParseException(tokens.line(),
                 "matrix ends after " + rows + " of " + n + " rows" + AS_MANY_AS_COLUMNS);
         }
-        return new Instance(name, n, cells.cells(), null, null);
+        return new Instance(name, n, cells.cells(), null, null, true);
     }
 
     /** Skips blank and comment lines; false at the end of the file. */

@@ -77,6 +77,7 @@ final class Options {
     int repeat = 1;
     int starts = 1;
     int threads = Runtime.getRuntime().availableProcessors();
+    boolean threadsGiven;
     /** Seconds, or null for no limit. */
     Double timeLimit;
     boolean improve;
@@ -133,6 +134,10 @@ final class Options {
                          + " lies outside [0, 1]: "
                          + (randomMoveRate > 1.0 ? "every move is random" : "no move is random"));
         }
+        if (threadsGiven && threads > 1 && starts == 1) {
+            warnings.add("--threads " + threads + " without --starts runs one start on one "
+                         + "thread; --starts K runs K colonies on the threads");
+        }
         return warnings;
     }
 
@@ -148,7 +153,12 @@ final class Options {
         if (kicks != null) {
             return kicks;
         }
-        return improve && timeLimit != null ? Long.MAX_VALUE : 0;
+        return kicksUntilTheTimeLimit() ? Long.MAX_VALUE : 0;
+    }
+
+    /** Whether the kicks go on until the time limit: improving under one, without --kicks. */
+    boolean kicksUntilTheTimeLimit() {
+        return kicks == null && improve && timeLimit != null;
     }
 
     /**
@@ -251,15 +261,18 @@ final class Options {
         case "--beta" -> beta = real(name, value);
         case "--trailPersistence" -> trailPersistence = real(name, value);
         case "--depositConstant" -> depositConstant = real(name, value);
-        case "--iterationCount" -> iterationCount = integer(name, value);
-        case "--antCount" -> antCount = integer(name, value);
+        case "--iterationCount" -> iterationCount = positiveInt(name, value);
+        case "--antCount" -> antCount = positiveInt(name, value);
         case "--initialPheromone" -> initialPheromone = real(name, value);
         case "--randomMoveRate" -> randomMoveRate = real(name, value);
         case "--eliteWeight" -> eliteWeight = real(name, value);
         case "--seed" -> seed = whole(name, value, Long.MIN_VALUE, Long.MAX_VALUE) & 0xFFFFFFFFL;
-        case "--repeat" -> repeat = (int) whole(name, value, 1, Integer.MAX_VALUE);
-        case "--starts" -> starts = (int) whole(name, value, 1, Integer.MAX_VALUE);
-        case "--threads" -> threads = (int) whole(name, value, 1, Integer.MAX_VALUE);
+        case "--repeat" -> repeat = positiveInt(name, value);
+        case "--starts" -> starts = positiveInt(name, value);
+        case "--threads" -> {
+            threads = positiveInt(name, value);
+            threadsGiven = true;
+        }
         case "--time-limit" -> timeLimit = seconds(name, value);
         case "--kicks" -> {
             kicks = whole(name, value, 0, Long.MAX_VALUE);
@@ -287,8 +300,8 @@ final class Options {
         return seconds;
     }
 
-    private static int integer(String name, String value) throws UsageException {
-        return (int) whole(name, value, Integer.MIN_VALUE, Integer.MAX_VALUE);
+    private static int positiveInt(String name, String value) throws UsageException {
+        return (int) whole(name, value, 1, Integer.MAX_VALUE);
     }
 
     private static long whole(String name, String value, long min, long max)

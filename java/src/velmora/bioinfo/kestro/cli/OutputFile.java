@@ -89,7 +89,10 @@ final class OutputFile {
         }
     }
 
-    /** The reason of a failed file operation in a few words, without the file name again. */
+    /**
+     * The reason of a failed file operation in a few words, without the file name again, in
+     * lower case like the rest of a message ("is a directory", not the system's "Is a ...").
+     */
     static String reason(IOException e) {
         if (e instanceof NoSuchFileException) {
             return "no such file";
@@ -98,8 +101,17 @@ final class OutputFile {
             return "permission denied";
         }
         if (e instanceof FileSystemException fileSystem && fileSystem.getReason() != null) {
-            return fileSystem.getReason();
+            return lowerCaseStart(fileSystem.getReason());
         }
-        return e.getMessage() == null ? e.getClass().getSimpleName() : e.getMessage();
+        return e.getMessage() == null ? e.getClass().getSimpleName()
+             : lowerCaseStart(e.getMessage());
+    }
+
+    /** "Is a directory" becomes "is a directory"; a word in capitals such as "EOF" stays. */
+    private static String lowerCaseStart(String reason) {
+        boolean capitalised = reason.length() > 1 && Character.isUpperCase(reason.charAt(0))
+                              && Character.isLowerCase(reason.charAt(1));
+        return capitalised ? Character.toLowerCase(reason.charAt(0)) + reason.substring(1)
+                           : reason;
     }
 }

@@ -17,12 +17,13 @@ import velmora.bioinfo.kestro.StartResult;
  */
 final class Progress {
     private static final long INTERVAL_NANOS = 1_000_000_000L;
-    private static final int TERMINAL_WIDTH = 79;
+    private static final int DEFAULT_TERMINAL_COLUMNS = 80;
 
     private final PrintStream err;
     private final Options options;
     private final boolean shown;
     private final boolean terminal;
+    private final int width;
     private long lastReport;
     private int statusWidth;
     private double best = Double.POSITIVE_INFINITY;
@@ -33,7 +34,27 @@ final class Progress {
         this.options = options;
         shown = options.progress || errIsTerminal;
         terminal = errIsTerminal;
+        width = terminalColumns(System.getenv("COLUMNS")) - 1;
         lastReport = commandStart;
+    }
+
+    /** The terminal's width as the shell exports it, else the classic 80 columns. */
+    static int terminalColumns(String columns) {
+        Long parsed = columns == null ? null : Numbers.parseLong(columns.trim());
+        return parsed != null && parsed >= 20 && parsed <= 1000 ? parsed.intValue()
+             : DEFAULT_TERMINAL_COLUMNS;
+    }
+
+    /**
+     * The line within {@code width} columns, cut after its last whole part that fits, since a
+     * line that wraps could not be overwritten in place.
+     */
+    static String fitted(String line, int width) {
+        if (line.length() <= width) {
+            return line;
+        }
+        int cut = Math.max(line.lastIndexOf("; ", width - 1), line.lastIndexOf(", ", width - 1));
+        return cut > 0 ? line.substring(0, cut) : line.substring(0, width);
     }
 
     /** Where a call's run stands; called one at a time for each call. */
@@ -46,8 +67,7 @@ final class Progress {
         String line = "kestro: " + (options.repeat > 1 ? "run " + call + " of " + options.repeat
                                                          + ", " : "") + state(view);
         if (terminal) {
-            // A line that wraps could not be overwritten: keep it within 80 columns.
-            line = line.substring(0, Math.min(line.length(), TERMINAL_WIDTH));
+            line = fitted(line, width);
             String padding = " ".repeat(Math.max(0, statusWidth - line.length()));
             err.print("\r" + line + padding);
             err.flush();
@@ -112,7 +132,7 @@ final class Progress {
         if (!improving.isEmpty()) {
             state.append(improving.size() == 1 ? "; start " : "; starts ")
                 .append(numbers(improving)).append(": ")
-                .append(kicksDone(improving, view.kicksPerStart()));
+                .append(kicksDone(improving));
         }
         if (!inColony.isEmpty()) {
             state.append(inColony.size() == 1 ? "; start " : "; starts ").append(numbers(inColony))
@@ -130,16 +150,23 @@ final class Progress {
             .collect(Collectors.joining(", "));
     }
 
-    /** "1200 kicks", or "1200 to 1500 kicks" for several starts, "of N" or "until the limit". */
-    private static String kicksDone(List<StartProgress> starts, long kicksPerStart) {
-        if (kicksPerStart == 0) {
-            return "local search";
-        }
+    /**
+     * "1200 of 5000 kicks", or "1200 to 1500 kicks" for several starts, "until the limit"
+     * without a count; "first local search" before the first kick, when the local search's
+     * first descent from the colony's path runs, which at a few thousand nodes takes a while.
+     */
+    private String kicksDone(List<StartProgress> starts) {
         long fewest = starts.stream().mapToLong(StartProgress::kicksDone).min().orElse(0);
         long most = starts.stream().mapToLong(StartProgress::kicksDone).max().orElse(0);
+        if (options.kicksPerStart() == 0) {
+            return "local search";
+        }
+        if (most == 0) {
+            return "first local search";
+        }
         String done = fewest == most ? Long.toString(most) : fewest + " to " + most;
-        return done + (kicksPerStart == Long.MAX_VALUE ? " kicks, until the time limit"
-                                                       : " of " + kicksPerStart + " kicks");
+        return done + (options.kicksUntilTheTimeLimit() ? " kicks, until the time limit"
+                       : " of " + options.kicksPerStart() + " kicks");
     }
 
     private static String seconds(long nanos) {

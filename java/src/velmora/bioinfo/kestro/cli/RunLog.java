@@ -84,6 +84,20 @@ final class RunLog {
     }
 
     /**
+     * Handles an interruption: records it, then runs {@code stop}, which stops the run, and
+     * finishes. The interruption is recorded before the stop, since a stopped run can return
+     * and finish from the chain's thread before this one gets its turn: that finish must say
+     * that an interruption, not a time limit, ended the run.
+     */
+    int interrupt(Runnable stop) {
+        synchronized (this) {
+            interruptionWaiting = true;
+        }
+        stop.run();
+        return finishInterrupted();
+    }
+
+    /**
      * Finishes after an interruption, once the starts being improved have handed in their
      * paths (the run was told to stop, so they do within a kick), or after a few seconds at
      * most. Colonies are not waited for: they cannot be stopped, and their paths do not exist

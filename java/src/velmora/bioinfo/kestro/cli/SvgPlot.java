@@ -86,8 +86,8 @@ final class SvgPlot {
         if (result.colonyLength() != result.length()) {
             length += " (colony " + Numbers.format(result.colonyLength()) + ")";
         }
-        return Printable.of(instance.name()) + ": " + instance.nodeCount()
-            + " nodes, open path of length " + length + ", seed " + result.bestSeed();
+        return Printable.of(instance.name()) + ": " + instance.nodesText()
+            + ", open path of length " + length + ", seed " + result.bestSeed();
     }
 
     private void drawCaption() {

@@ -1,5 +1,6 @@
 package velmora.bioinfo.kestro.cli;
 
+import java.util.Locale;
 import java.util.stream.Collectors;
 import velmora.bioinfo.kestro.StartResult;
 
@@ -71,8 +72,9 @@ final class TextReport implements Report {
     private void printHeaderOnce() {
         if (!headerPrinted) {
             headerPrinted = true;
-            out.println(Printable.of(instance.name()) + ": " + instance.nodeCount()
-                        + " nodes, printed as 0-based indices (node 1 of the file is 0)");
+            out.println(Printable.of(instance.name()) + ": " + instance.nodesText()
+                        + ", printed as 0-based indices (" + instance.nodeWord()
+                        + " 1 of the file is 0)");
         }
     }
 
@@ -89,7 +91,7 @@ final class TextReport implements Report {
             out.println("starts: " + startsLine(result, cause));
         }
         if (options.improve && !best.improved()) {
-            out.println("local search: not run, " + cause + " came before it");
+            out.println("local search: " + notImproved(result, cause));
         } else if (options.kicksPerStart() > 0) {
             out.println("kicks: " + best.kicksDone() + kicksTarget()
                         + (best.stopped() ? ", stopped by " + cause : ""));
@@ -108,6 +110,18 @@ final class TextReport implements Report {
         }
     }
 
+    /**
+     * What ran when the best start's path was not improved: no local search, or only the
+     * recombination of the starts' paths, which then ran after the limit.
+     */
+    private static String notImproved(RunResult result, String cause) {
+        if (result.length() < result.startLength()) {
+            return "not run on the starts, " + cause + " came before it; the recombination of"
+                + " their paths ran after it and gave the length above";
+        }
+        return "not run, " + cause + " came before it";
+    }
+
     private String startsLine(RunResult result, String cause) {
         if (!result.finished()) {
             return result.startsRun() + " of " + options.starts + " starts had ended at "
@@ -117,20 +131,32 @@ final class TextReport implements Report {
     }
 
     private String kicksTarget() {
-        long target = options.kicksPerStart();
-        return target == Long.MAX_VALUE ? "" : " of " + target;
+        return options.kicksUntilTheTimeLimit() ? "" : " of " + options.kicksPerStart();
     }
 
     /** The lower bound, and at most how far above an optimal path the result lies. */
     private void printBound(RunResult result) {
-        if (!options.bound) {
-            return;
+        if (options.bound) {
+            out.println("lower bound: " + Numbers.format(lowerBound)
+                        + gapText(lowerBound, result.length()));
         }
-        boolean finite = Double.isFinite(lowerBound) && Double.isFinite(result.length());
-        String gap = lowerBound > 0 && finite
-            ? String.format(" (the path is at most %.2f %% above an optimal one)",
-                            100 * (result.length() - lowerBound) / lowerBound) : "";
-        out.println("lower bound: " + Numbers.format(lowerBound) + gap);
+    }
+
+    /**
+     * " (the path is at most 0.93 % above an optimal one)", or a plain word where the bound
+     * says nothing useful: not above 0, not finite, or so far below that the figure would be
+     * hundreds of digits long.
+     */
+    static String gapText(double lowerBound, double length) {
+        double gap = GapPercent.of(lowerBound, length);
+        if (Double.isNaN(gap)) {
+            return " (no useful bound: it is not a finite number above 0)";
+        }
+        if (gap > GapPercent.LARGEST_SHOWN) {
+            return " (no useful bound: the path is more than 10^6 % above it)";
+        }
+        return String.format(Locale.ROOT, " (the path is at most %.2f %% above an optimal one)",
+                             gap);
     }
 
     private String runLine(RunResult result) {
@@ -173,8 +199,9 @@ final class TextReport implements Report {
         String wrap = result.lastSeed() < result.seed() ? " (modulo 2^32)" : "";
         String recombined = result.startLength() > result.length()
             ? " (alone: length " + Numbers.format(result.startLength()) + ")" : "";
-        return "seeds " + result.seed() + " to " + result.lastSeed() + wrap + ", best seed "
-            + result.bestSeed() + recombined;
+        String seeds = result.startsRun() == 1 ? "seed " + result.seed()
+                     : "seeds " + result.seed() + " to " + result.lastSeed() + wrap;
+        return seeds + ", best seed " + result.bestSeed() + recombined;
     }
 
     private static String tourLine(RunResult result) {

@@ -49,6 +49,8 @@ final class TsplibParser {
     private int weightsLine;
     private double[][] nodeCoordinates;
     private double[][] displayCoordinates;
+    /** The section that the last keyword opened, until the next keyword: null for none. */
+    private String lastSection;
 
     private TsplibParser(Tokenizer tokens, String defaultName) {
         this.tokens = tokens;
@@ -85,15 +87,16 @@ final class TsplibParser {
             throw new ParseException(line, key + " is not supported: " + UNSUPPORTED.get(key));
         }
         if (!KEYWORDS.contains(key)) {
-            throw new ParseException(line, "expected a keyword, found "
-                + Printable.quote(word.isEmpty() ? ":" : word));
+            throw notAKeyword(word, line);
         }
+        lastSection = null;
         if (!key.equals("COMMENT") && !seenKeywords.add(key)) {
             throw new ParseException(line, "duplicate " + key);
         }
         boolean colon = tokens.accept(':');
         if (key.endsWith("_SECTION")) {
             readSection(key, line);
+            lastSection = key;
         } else if (key.equals("COMMENT")) {
             tokens.skipLine();
         } else if (colon) {
@@ -101,6 +104,18 @@ final class TsplibParser {
         } else {
             throw new ParseException(line, "expected '" + key + ": value'");
         }
+    }
+
+    /** A number where a keyword should be, after a section, is one entry more than it takes. */
+    private ParseException notAKeyword(String word, int line) throws ParseException {
+        if (lastSection != null && Numbers.parseFinite(word) != null) {
+            return new ParseException(line, lastSection.equals("EDGE_WEIGHT_SECTION")
+                ? Printable.quote(word) + " follows the last of " + weightCount() + " weights"
+                : lastSection + " has more nodes than DIMENSION " + dimension + ": "
+                  + Printable.quote(word) + " follows the last of " + dimension + " nodes");
+        }
+        return new ParseException(line, "expected a keyword, found "
+            + Printable.quote(word.isEmpty() ? ":" : word));
     }
 
     private void readValue(String key, String value, int line) throws ParseException {
@@ -341,7 +356,7 @@ final class TsplibParser {
                                                                : coordinateDistances(endLine);
         double[][] drawing = drawingPositions();
         return new Instance(name, dimension, distances, drawing == null ? null : drawing[0],
-                            drawing == null ? null : drawing[1]);
+                            drawing == null ? null : drawing[1], false);
     }
 
     private double[] explicitDistances(int endLine) throws ParseException {

@@ -74,14 +74,14 @@ class CommandProcessTest {
         assumeTrue(full.canWrite(), "no /dev/full");
         Process stdout = new ProcessBuilder(command(EndToEndTest.example("grid20.tsp")))
             .redirectOutput(full).start();
-        assertEquals("kestro: cannot write standard output: No space left on device\n",
+        assertEquals("kestro: cannot write standard output: no space left on device\n",
                      text(stdout.getErrorStream()));
         assertEquals(1, stdout.waitFor());
 
         Process svg = new ProcessBuilder(command("--svg", "/dev/full",
                                                  EndToEndTest.example("grid20.tsp"))).start();
         assertTrue(text(svg.getInputStream()).contains("\nlength: 190\n"));
-        assertEquals("kestro: --svg /dev/full: cannot write: No space left on device\n",
+        assertEquals("kestro: --svg /dev/full: cannot write: no space left on device\n",
                      text(svg.getErrorStream()));
         assertEquals(1, svg.waitFor());
     }

@@ -68,7 +68,7 @@ class EndToEndTest {
         List<String> lines = outcome.out().lines().toList();
         assertEquals(4, lines.size(), outcome.out());
         assertEquals(instance.name() + ": " + instance.nodeCount() + " nodes, printed as 0-based "
-                     + "indices (node 1 of the file is 0)", lines.get(0));
+                     + "indices (" + instance.nodeWord() + " 1 of the file is 0)", lines.get(0));
         int[] tour = tourOf(lines.get(1));
         assertPermutation(instance.nodeCount(), tour);
         assertEquals("length: " + Numbers.format(optimum), lines.get(2));
@@ -132,16 +132,16 @@ class EndToEndTest {
                                 + "\n  \"best\": \\{\"run\": [12], .*\\}\n\\}\n"), json);
     }
 
+    /** A setting the library would refuse is refused in the option's own words. */
     @Test
-    void refusedSettingPrintsTheLibraryMessageAndNothingElse() {
+    void refusedSettingNamesTheOptionAndTheRangeAndPrintsNothingElse() {
         for (String format : new String[] {"--repeat=1", "--json"}) {
             MainTest.Outcome outcome = MainTest.run(format, "--antCount", "0",
                                                     example("line10.tsp"));
             assertEquals(2, outcome.status());
             assertEquals("", outcome.out());
-            assertEquals(1, outcome.err().lines().count(), outcome.err());
-            assertTrue(outcome.err().startsWith("kestro: ") && outcome.err().contains("antCount"),
-                       outcome.err());
+            assertEquals("kestro: --antCount needs a whole number in 1..2147483647, not '0' (see "
+                         + "--help)\n", outcome.err());
         }
     }
 

@@ -166,12 +166,17 @@ class LongRunCommandTest {
                               .mapToInt(Integer::parseInt).toArray());
     }
 
+    /**
+     * The colony runs for hours, so the signal comes while it runs whatever the machine's load;
+     * the answer does not wait for a colony.
+     */
     @Test
     void aSignalBeforeTheFirstColonyReturnsSaysInOneLineThatNoPathExistsYet()
         throws IOException, InterruptedException {
         Path tour = folder.resolve("none.tour");
-        Process process = new ProcessBuilder(kestro("--progress", "--tour", tour.toString(),
-            euclidean(3000, 2).toString())).start();
+        Process process = new ProcessBuilder(kestro("--progress", "--iterationCount",
+            "2147483647", "--tour", tour.toString(), EndToEndTest.example("grid20.tsp")))
+            .start();
         List<String> progress = readUntil(process, line -> line.contains("in its colony"));
         new ProcessBuilder("kill", "-TERM", Long.toString(process.pid())).start().waitFor();
         String out = text(process.getInputStream());

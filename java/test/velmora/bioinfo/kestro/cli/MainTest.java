@@ -81,11 +81,12 @@ class MainTest {
     }
 
     @Test
-    void missingFileGetsOneLine() {
+    void missingFileOrAFolderGetsOneLineInLowerCase() {
         String missing = folder.resolve("none.tsp").toString();
         Outcome outcome = run(missing);
         assertEquals(2, outcome.status());
         assertEquals(missing + ": cannot read: no such file\n", outcome.err());
+        assertEquals(folder + ": cannot read: is a directory\n", run(folder.toString()).err());
     }
 
     @ParameterizedTest
@@ -155,11 +156,20 @@ class MainTest {
     }
 
     @Test
+    void threadsWithoutStartsSaysThatOneStartRunsOnOneThread() throws IOException {
+        Outcome outcome = run("--threads", "8", file("m.txt", "0 1\n1 0\n"));
+        assertEquals(0, outcome.status(), outcome.err());
+        assertEquals("kestro: warning: --threads 8 without --starts runs one start on one "
+                     + "thread; --starts K runs K colonies on the threads\n", outcome.err());
+    }
+
+    @Test
     void standardInputAndOperandsAfterDoubleDash() throws IOException {
         Outcome piped = runWithInput("0 4\n4 0\n", "-");
         assertEquals(0, piped.status(), piped.err());
-        assertTrue(piped.out().startsWith("stdin: 2 nodes, printed as 0-based indices"),
-                   piped.out());
+        assertTrue(piped.out().startsWith("stdin: 2 nodes, printed as 0-based indices (row 1 "
+                                          + "of the file is 0)\n"), piped.out());
+        assertTrue(runWithInput("0\n", "-").out().startsWith("stdin: 1 node, "));
 
         Files.writeString(folder.resolve("-m.txt"), "0 4\n4 0\n");
         Outcome dashed = run("--", folder.resolve("-m.txt").toString());
@@ -181,7 +191,7 @@ class MainTest {
                                              {"--help"}}) {
             err.reset();
             assertEquals(1, Main.run(args, io("", full, err)));
-            assertEquals("kestro: cannot write standard output: No space left on device\n",
+            assertEquals("kestro: cannot write standard output: no space left on device\n",
                          err.toString(StandardCharsets.UTF_8));
         }
     }

@@ -143,7 +143,7 @@ class MultiStartCommandTest {
     void zeroTimeLimitRunsStartZeroOfTheFirstCallOnlyAndSaysSo() {
         List<String> lines = lines(solve("--iterationCount", "2", "--starts", "1000000",
                                          "--repeat", "3", "--time-limit", "0", RANDOM200));
-        assertTrue(lines.get(1).matches("run 1: seeds 5489 to 5489, best seed 5489 \\(1 of "
+        assertTrue(lines.get(1).matches("run 1: seed 5489, best seed 5489 \\(1 of "
                                         + "1000000 starts ran before the time limit\\), .*"),
                    lines.get(1));
         assertEquals("time limit reached: 1 of 3 runs finished", lines.get(3));

@@ -44,7 +44,7 @@ class OptionsTest {
     void everyOptionSetsItsSettingInEitherSpelling() throws UsageException {
         Options options = Options.parse(new String[] {"--alpha", "2.5", "--beta=-1",
             "--trailPersistence", "0.25", "--depositConstant", "3e2", "--iterationCount", "7",
-            "--antCount=0", "--initialPheromone", "0.125", "--randomMoveRate", "0",
+            "--antCount=3", "--initialPheromone", "0.125", "--randomMoveRate", "0",
             "--eliteWeight", "-3", "--seed", "-1", "--repeat", "4", "--json", "--svg", "o.svg",
             "--tour=o.tour", "in.tsp"});
         assertEquals(2.5, options.alpha);
@@ -52,7 +52,7 @@ class OptionsTest {
         assertEquals(0.25, options.trailPersistence);
         assertEquals(300.0, options.depositConstant);
         assertEquals(7, options.iterationCount);
-        assertEquals(0, options.antCount);
+        assertEquals(3, options.antCount);
         assertEquals(0.125, options.initialPheromone);
         assertEquals(0.0, options.randomMoveRate);
         assertEquals(-3.0, options.eliteWeight);
@@ -129,6 +129,10 @@ class OptionsTest {
         "--beta NaN in.tsp             | --beta needs a finite number, not 'NaN'",
         "--beta 1e400 in.tsp           | --beta needs a finite number, not '1e400'",
         "--antCount 2.5 in.tsp         | --antCount needs a whole number",
+        "--antCount 0 in.tsp           | --antCount needs a whole number in 1..2147483647, not '0'",
+        "--antCount -1 a               | --antCount needs a whole number in 1..2147483647",
+        "--iterationCount abc in.tsp   | --iterationCount needs a whole number in 1..2147483647",
+        "--iterationCount 0 in.tsp     | --iterationCount needs a whole number in 1..2147483647",
         "--iterationCount 3000000000 a | --iterationCount needs a whole number",
         "--seed 9223372036854775808 a  | --seed needs a whole number",
         "--repeat 0 in.tsp             | --repeat needs a whole number in 1..",

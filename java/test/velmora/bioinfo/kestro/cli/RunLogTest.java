@@ -16,6 +16,8 @@ import java.util.Optional;
 import java.util.OptionalDouble;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
 import velmora.bioinfo.kestro.MultiStartProgress;
 import velmora.bioinfo.kestro.OpenPath;
 import velmora.bioinfo.kestro.StartProgress;
@@ -24,7 +26,7 @@ import velmora.bioinfo.kestro.StartResult;
 /** Finishing a log, as an interruption does from another thread: once, well formed, the best. */
 class RunLogTest {
     private static final Instance SQUARE = new Instance("square", 4, new double[16],
-        new double[] {0, 1, 1, 0}, new double[] {0, 0, 1, 1});
+        new double[] {0, 1, 1, 0}, new double[] {0, 0, 1, 1}, false);
 
     @TempDir
     Path folder;
@@ -201,6 +203,48 @@ class RunLogTest {
                    printed());
         assertTrue(printed().contains("\nkicks: 3 of 50, stopped by the interruption\n"),
                    printed());
+    }
+
+    /**
+     * The stop lets the chain's thread record its call and finish, all of it, before the
+     * interruption goes on: that finish must still be an interrupted one, in the text (a chain
+     * and a single call) and in the JSON.
+     */
+    @ParameterizedTest
+    @CsvSource({"text, 10, interrupted: 1 of 10 runs finished",
+                "text, 1, kicks: 3 of 50, stopped by the interruption",
+                "json, 10, \"interrupted\": true"})
+    void theChainFinishingBetweenTheStopAndTheInterruptionsFinishEndsAsAnInterruption(
+        String format, int repeat, String expected) {
+        Options options = new Options();
+        options.repeat = repeat;
+        options.kicks = 50L;
+        options.improve = true;
+        RunLog log = format.equals("json") ? jsonLog(options, null)
+                   : log(new TextReport(output, SQUARE, options, Double.NaN), options, null);
+        log.callBegins(1, 1000);
+        StartResult stopped = start(0, 4, new int[] {0, 1, 2, 3}, 3, true);
+
+        log.interrupt(() -> {
+            Thread chain = new Thread(() -> {
+                log.record(new RunResult(1, 1000, 1, stopped, List.of(stopped), stopped.path(),
+                                         7, true));
+                log.finish(false);
+            });
+            chain.start();
+            join(chain);
+        });
+
+        assertTrue(printed().contains(expected), printed());
+        assertFalse(printed().contains("time limit"), printed());
+    }
+
+    private static void join(Thread thread) {
+        try {
+            thread.join();
+        } catch (InterruptedException e) {
+            throw new AssertionError(e);
+        }
     }
 
     private static MultiStartProgress view(StartProgress... running) {

@@ -101,7 +101,7 @@ class SvgPlotTest {
         int n = points.size();
         double[] east = points.stream().mapToDouble(p -> p[0]).toArray();
         double[] north = points.stream().mapToDouble(p -> p[1]).toArray();
-        Instance instance = new Instance("fixture", n, new double[n * n], east, north);
+        Instance instance = new Instance("fixture", n, new double[n * n], east, north, false);
         int[] tour = IntStream.range(0, n).toArray();
         StartResult start =
             new StartResult(0, 5489, 1.0, new OpenPath(tour, 1.0, 1), false, 0, false);

@@ -252,7 +252,9 @@ class TsplibParserTest {
             bad(4, "'2' follows the last of 1 weights", dim2, upper, weights, "1 2"),
             bad(5, "weight '0x10' is not a finite number", dim2, upper, weights, "", "0x10"),
             bad(4, "weight '1e999' is not a finite number", dim2, upper, weights, "1e999"),
-            bad(5, "expected a keyword, found '2'", dim2, upper, weights, "1", "2"),
+            bad(5, "'2' follows the last of 1 weights", dim2, upper, weights, "1", "2"),
+            bad(5, "NODE_COORD_SECTION has more nodes than DIMENSION 2: '3' follows the last of "
+                + "2 nodes", dim2, coords, "1 0 0", "2 1 1", "3 2 2"),
             bad(4, "NODE_COORD_SECTION ends after 1 of 2 nodes", dim2, coords, "1 0 0", "EOF"),
             bad(3, "NODE_COORD_SECTION ends after 1 of 2 nodes", dim2, coords, "1 0 0"),
             bad(3, "NODE_COORD_SECTION: expected 'node x y', found '1 0 0 0'",
