@@ -6,6 +6,7 @@ import com.fasterxml.jackson.databind.ObjectMapper;
 import com.fasterxml.jackson.databind.node.ObjectNode;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
+import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
@@ -46,7 +47,7 @@ final class InstanceSolver {
         }
         try {
             return solution(instance.id(), JSON.readTree(report.toByteArray()));
-        } catch (java.io.IOException e) {
+        } catch (IOException e) {
             return failed(instance.id(), "unreadable report: " + e.getMessage());
         }
     }

@@ -1,7 +1,9 @@
 package velmora.bioinfo.kestro.spark;
 
+import java.io.FileNotFoundException;
 import java.io.IOException;
 import java.util.Arrays;
+import org.apache.hadoop.mapred.FileAlreadyExistsException;
 import org.apache.spark.SparkConf;
 import org.apache.spark.api.java.JavaRDD;
 import org.apache.spark.api.java.JavaSparkContext;
@@ -21,7 +23,7 @@ public final class SolveJob {
     private SolveJob() {
     }
 
-    public static void main(String[] args) throws IOException {
+    public static void main(String[] args) {
         if (args.length < 2) {
             System.err.println(USAGE);
             System.exit(2);
@@ -35,11 +37,24 @@ public final class SolveJob {
             return;
         }
         SparkConf conf = new SparkConf().setAppName("kestro " + args[0]);
+        int status = 0;
         try (JavaSparkContext spark = new JavaSparkContext(conf)) {
             JavaRDD<Instance> instances = KestroSpark.readFolder(spark, args[0]);
             KestroSpark.solve(instances, options).map(Solution::json).saveAsTextFile(args[1]);
-            System.out.println("kestro-spark: solved the " + instances.getNumPartitions()
-                               + " files of " + args[0] + " into " + args[1]);
+            System.out.println("kestro-spark: one line per file of " + args[0] + " written to "
+                               + args[1]);
+        } catch (FileNotFoundException e) {
+            System.err.println("kestro-spark: cannot read INPUT_DIR: " + e.getMessage());
+            status = 2;
+        } catch (FileAlreadyExistsException e) {
+            System.err.println("kestro-spark: OUTPUT_DIR must not exist yet: " + e.getMessage());
+            status = 2;
+        } catch (IOException e) {
+            System.err.println("kestro-spark: " + e);
+            status = 1;
+        }
+        if (status != 0) {
+            System.exit(status);
         }
     }
 }

@@ -8,7 +8,6 @@ import java.math.BigDecimal;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Set;
 import velmora.bioinfo.kestro.cli.CommandIo;
 import velmora.bioinfo.kestro.cli.Main;
 
@@ -21,12 +20,12 @@ import velmora.bioinfo.kestro.cli.Main;
 public final class SolveOptions implements Serializable {
     private static final long serialVersionUID = 1L;
 
-    private static final Set<String> SETTINGS = Set.of("alpha", "beta", "trailPersistence",
+    private static final List<String> SETTINGS = List.of("alpha", "beta", "trailPersistence",
         "depositConstant", "iterationCount", "antCount", "initialPheromone", "randomMoveRate",
         "eliteWeight");
-    private static final Set<String> VALUE_OPTIONS =
-        Set.of("--kicks", "--starts", "--threads", "--time-limit", "--seed");
-    private static final Set<String> FLAGS = Set.of("--improve", "--bound");
+    private static final List<String> VALUE_OPTIONS =
+        List.of("--kicks", "--starts", "--threads", "--time-limit", "--seed");
+    private static final List<String> FLAGS = List.of("--improve", "--bound");
 
     private final List<String> arguments;
 

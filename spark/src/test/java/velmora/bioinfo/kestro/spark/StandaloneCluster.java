@@ -31,6 +31,8 @@ final class StandaloneCluster implements AutoCloseable {
     private final List<Process> processes = new ArrayList<>();
     private final List<ProcessHandle> descendants = new ArrayList<>();
     private final List<Process> workers = new ArrayList<>();
+    /** Ends the processes also when the test's JVM is stopped before it closes the cluster. */
+    private final Thread onExit = new Thread(this::stopAll, "stop the standalone cluster");
     private String masterUrl;
 
     private StandaloneCluster(Path sparkHome, Path folder) {
@@ -42,6 +44,7 @@ final class StandaloneCluster implements AutoCloseable {
     static StandaloneCluster start(Path sparkHome, Path folder, int workerCount)
         throws IOException, InterruptedException {
         StandaloneCluster cluster = new StandaloneCluster(sparkHome, folder);
+        Runtime.getRuntime().addShutdownHook(cluster.onExit);
         try {
             cluster.startMaster();
             for (int k = 0; k < workerCount; k++) {
@@ -115,6 +118,11 @@ final class StandaloneCluster implements AutoCloseable {
 
     @Override
     public void close() {
+        Runtime.getRuntime().removeShutdownHook(onExit);
+        stopAll();
+    }
+
+    private synchronized void stopAll() {
         for (Process process : processes) {
             process.toHandle().descendants().forEach(descendants::add);
         }
