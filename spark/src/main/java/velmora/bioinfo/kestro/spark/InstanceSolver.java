@@ -72,7 +72,8 @@ final class InstanceSolver {
     private static Solution failed(String id, String error) {
         String line;
         try {
-            line = JSON.writeValueAsString(JSON.createObjectNode().put("id", id).put("error", error));
+            line = JSON.writeValueAsString(
+                JSON.createObjectNode().put("id", id).put("error", error));
         } catch (JsonProcessingException e) {
             throw new IllegalStateException(e);
         }

@@ -75,9 +75,10 @@ class ClusterJobIT {
         Map<String, String> lines = readOutput(output);
         assertEquals(expected, lines);
         assertEquals(25, lines.size());
-        assertTrue(lines.get("broken.tsp").startsWith("{\"id\":\"broken.tsp\",\"error\":\"broken.tsp:"),
-                   lines.get("broken.tsp"));
-        assertEquals(24, lines.values().stream().filter(line -> line.contains("\"best\":")).count());
+        String broken = lines.get("broken.tsp");
+        assertTrue(broken.startsWith("{\"id\":\"broken.tsp\",\"error\":\"broken.tsp:"), broken);
+        assertEquals(24,
+                     lines.values().stream().filter(line -> line.contains("\"best\":")).count());
     }
 
     @Test
@@ -152,7 +153,8 @@ class ClusterJobIT {
     private static void awaitSuccess(Process job, Path log) throws InterruptedException {
         if (!job.waitFor(JOB_SECONDS, TimeUnit.SECONDS)) {
             job.destroyForcibly();
-            fail("the job did not end within " + JOB_SECONDS + " s:\n" + StandaloneCluster.read(log));
+            fail("the job did not end within " + JOB_SECONDS + " s:\n"
+                 + StandaloneCluster.read(log));
         }
         assertEquals(0, job.exitValue(), () -> StandaloneCluster.read(log));
     }

@@ -127,7 +127,8 @@ class LocalSolveTest {
             assertFalse(bad.solved(), bad.toString());
             assertNull(bad.path());
             assertTrue(bad.error().startsWith(bad.id() + ":"), bad.error());
-            assertTrue(bad.json().startsWith("{\"id\":\"" + bad.id() + "\",\"error\":"), bad.json());
+            assertTrue(bad.json().startsWith("{\"id\":\"" + bad.id() + "\",\"error\":"),
+                       bad.json());
         }
         assertTrue(solutions.get(0).solved() && solutions.get(4).solved());
         assertArrayEquals(solutions.get(0).path(), solutions.get(4).path());

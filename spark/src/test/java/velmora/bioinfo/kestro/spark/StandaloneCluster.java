@@ -170,7 +170,8 @@ final class StandaloneCluster implements AutoCloseable {
         // The Workers' executors take Spark's jars from SPARK_HOME/jars; without a build tree
         // there, Spark's launcher needs the Scala version named.
         builder.environment().put("SPARK_HOME", sparkHome.toString());
-        builder.environment().put("SPARK_SCALA_VERSION", "2.12");
+        builder.environment()
+            .put("SPARK_SCALA_VERSION", System.getProperty("kestro.scalaVersion"));
         builder.environment().put("SPARK_LOCAL_IP", "127.0.0.1");
         Process process = builder.start();
         processes.add(process);
