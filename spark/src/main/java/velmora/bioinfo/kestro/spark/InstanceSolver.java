@@ -18,12 +18,16 @@ import velmora.bioinfo.kestro.cli.Main;
  * Solves one instance as the command line does with {@code --json}, reading the instance from
  * its content as from standard input, and turns the report into a {@link Solution}. Whatever
  * makes the command fail, a file that does not parse or a setting the library refuses, becomes
- * the solution's error: one bad instance must not fail the job.
+ * the solution's error: one bad instance must not fail the job. What fails on the executor
+ * itself, a native library that cannot load there, fails the task instead, which Spark then runs
+ * on another executor.
  */
 final class InstanceSolver {
     private static final ObjectMapper JSON = new ObjectMapper();
     /** The command line names standard input so in its messages; the instance's id replaces it. */
     private static final String INPUT_NAME = "stdin:";
+    /** The command's status when the machine failed it: the library did not load, or a write. */
+    private static final int MACHINE_FAILURE = 1;
 
     private InstanceSolver() {
     }
@@ -39,8 +43,12 @@ final class InstanceSolver {
         int status;
         try {
             status = Main.run(line.toArray(String[]::new), io);
-        } catch (RuntimeException | LinkageError e) {
+        } catch (RuntimeException e) {
             return failed(instance.id(), e.toString());
+        }
+        if (status == MACHINE_FAILURE) {
+            throw new IllegalStateException("kestro cannot solve " + instance.id()
+                + " on this executor: " + errorMessage(instance.id(), messages));
         }
         if (status != 0) {
             return failed(instance.id(), errorMessage(instance.id(), messages));
