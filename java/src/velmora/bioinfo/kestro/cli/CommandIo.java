@@ -10,6 +10,6 @@ import java.util.function.Consumer;
  * shown unasked), and where to register the action that reports the best result so far when the
  * process is interrupted.
  */
-record CommandIo(InputStream in, OutputStream out, PrintStream err, boolean errIsTerminal,
+public record CommandIo(InputStream in, OutputStream out, PrintStream err, boolean errIsTerminal,
                  Consumer<Runnable> onInterrupt) {
 }
