@@ -163,6 +163,12 @@ class InsufficientMemory : public std::runtime_error {
 SolveResult solve(const double* distances, std::int32_t nodeCount, std::uint32_t seed,
                   const SolveSettings& settings);
 
+// How many colonies solve would run at once on nodeCount nodes with these settings, given the
+// memory the process can use now: the threads asked for (no more than the starts), or fewer when
+// that many colonies and the solve's shared matrices would not fit. Throws InsufficientMemory,
+// naming the limit that is short, when not even one fits.
+std::int32_t coloniesAtOnce(std::int32_t nodeCount, const SolveSettings& settings);
+
 // How one improvement ended.
 struct ImproveOutcome {
     // The length of the path left, measured left to right.
