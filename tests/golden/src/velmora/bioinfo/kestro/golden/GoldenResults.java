@@ -89,7 +89,8 @@ public final class GoldenResults {
 
     private static void writeCase(PrintWriter out, GoldenCase goldenCase) {
         double[] matrix = goldenCase.matrix();
-        out.printf("matrix %s hash=%016x%n", goldenCase.name(), Fnv1a.ofMatrix(matrix));
+        out.printf("matrix %s hash=%016x start=%016x%n", goldenCase.name(),
+                Fnv1a.ofMatrix(matrix), Fnv1a.ofPath(goldenCase.startPath()));
         out.printf("bound %s value=%s%n", goldenCase.name(),
                 bits(PathImprover.lowerBound(matrix)));
         writeImprovement(out, goldenCase, matrix, 0, 0L);
