@@ -31,6 +31,8 @@ class StopToken {
   public:
     void requestStop() { stop.store(true, std::memory_order_relaxed); }
     bool stopRequested() const { return stop.load(std::memory_order_relaxed); }
+    // The flag itself, for a search that polls it between kicks without a call.
+    const std::atomic<bool>& flag() const { return stop; }
 
   private:
     std::atomic<bool> stop{false};
@@ -136,7 +138,8 @@ struct SolveSettings {
     // Whether to compute lowerBound into the result.
     bool lowerBound = false;
     // Memory the caller keeps for itself beyond what the process holds now (a JVM's heap that
-    // may still grow), taken off the room that colonies may use.
+    // may still grow), taken off the room that colonies may use in physical memory and under the
+    // control group's limit (the address space already holds what is reserved, used or not).
     std::uint64_t reservedBytes = 0;
     // Stops the solve when set; may be null.
     const StopToken* stopToken = nullptr;
@@ -165,9 +168,13 @@ SolveResult solve(const double* distances, std::int32_t nodeCount, std::uint32_t
 
 // How many colonies solve would run at once on nodeCount nodes with these settings, given the
 // memory the process can use now: the threads asked for (no more than the starts), or fewer when
-// that many colonies and the solve's shared matrices would not fit. Throws InsufficientMemory,
-// naming the limit that is short, when not even one fits.
-std::int32_t coloniesAtOnce(std::int32_t nodeCount, const SolveSettings& settings);
+// that many colonies and the solve's shared matrices would not fit. Each colony takes about
+// 12.25 n^2 bytes; the solve shares one transposed copy of an asymmetric matrix among them (8 n^2
+// bytes), counted unless distances is given and equals its transpose. Throws InsufficientMemory,
+// naming the limit that is short, when not even one fits, and std::invalid_argument for fewer
+// than one node, start or thread.
+std::int32_t coloniesAtOnce(std::int32_t nodeCount, const SolveSettings& settings,
+                            const double* distances = nullptr);
 
 // How one improvement ended.
 struct ImproveOutcome {
