@@ -18,8 +18,7 @@ class DenseOneTree {
 
     // Builds the spanning tree under pi (graph.size() entries), rooted at node 0, calling
     // visit(node, row) on the row of every node but the joint's once, as the tree reads it.
-    template <typename RowVisitor>
-    void build(const double* pi, RowVisitor visit) {
+    template <typename RowVisitor> void build(const double* pi, RowVisitor visit) {
         startBuild();
         std::int32_t u = 0;
         for (std::int32_t joined = 0; joined < graph.treeSize(); joined++) {

@@ -35,8 +35,8 @@ double meanTreeCost(const SparseOneTree& tree) {
 
 } // namespace
 
-void HeldKarpAscent::ascend(const SearchGraph& searchGraph, const NeighbourGraph& graph,
-                            double* pi, std::int32_t maximumSteps, std::int32_t patience) {
+void HeldKarpAscent::ascend(const SearchGraph& searchGraph, const NeighbourGraph& graph, double* pi,
+                            std::int32_t maximumSteps, std::int32_t patience) {
     const std::size_t size = static_cast<std::size_t>(graph.size());
     std::vector<double> best(pi, pi + size);
     std::vector<std::int32_t> direction(size);

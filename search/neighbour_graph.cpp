@@ -15,8 +15,12 @@ std::uint64_t edgeOf(std::int32_t u, std::int32_t v) {
            static_cast<std::uint64_t>(std::max(u, v));
 }
 
-std::int32_t lowNode(std::uint64_t edge) { return static_cast<std::int32_t>(edge >> 32); }
-std::int32_t highNode(std::uint64_t edge) { return static_cast<std::int32_t>(edge & 0xffffffffu); }
+std::int32_t lowNode(std::uint64_t edge) {
+    return static_cast<std::int32_t>(edge >> 32);
+}
+std::int32_t highNode(std::uint64_t edge) {
+    return static_cast<std::int32_t>(edge & 0xffffffffu);
+}
 
 // Puts the width cheapest edges of u's row to nodes other than the joint, by their cost plus the
 // penalty of the node they lead to, cheapest first (equal costs by node), into nodes and costs,

@@ -21,10 +21,8 @@ CandidateSet candidatesOf(const SearchGraph& graph, std::int32_t pathNodes, doub
         return CandidateSet::none(graph.size());
     }
     DenseOneTree tree(graph);
-    const NeighbourGraph neighbours =
-        NeighbourGraph::of(graph, tree, SearchSpace::neighbours, pi);
-    HeldKarpAscent::ascend(graph, neighbours, pi, ascentSteps(graph.size()),
-                           SearchSpace::patience);
+    const NeighbourGraph neighbours = NeighbourGraph::of(graph, tree, SearchSpace::neighbours, pi);
+    HeldKarpAscent::ascend(graph, neighbours, pi, ascentSteps(graph.size()), SearchSpace::patience);
     return CandidateSet::of(graph, neighbours, pi,
                             graph.isDoubled() ? SearchSpace::asymmetricCandidates
                                               : SearchSpace::symmetricCandidates);
