@@ -8,7 +8,7 @@ namespace kestro::search {
 SparseOneTree::SparseOneTree(const SearchGraph& searchGraph, const NeighbourGraph& graph)
     : searchGraph(searchGraph), graph(graph), size(graph.size()), parents(index(size)),
       parentCosts(index(size)), order(index(searchGraph.treeSize())), degrees(index(size)),
-      key(index(size)), done(index(size)), heap(index(size)), heapIndex(index(size)) {}
+      key(index(size)), heap(index(size)), heapIndex(index(size)) {}
 
 void SparseOneTree::build(const double* pi) {
     spanningTree(pi);
@@ -42,9 +42,8 @@ void SparseOneTree::build(const double* pi) {
 
 void SparseOneTree::spanningTree(const double* pi) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
-    std::fill(key.begin(), key.end(), infinity);
     for (std::int32_t v = 0; v < size; v++) {
-        done[index(v)] = searchGraph.isJoint(v);
+        key[index(v)] = searchGraph.isJoint(v) ? -infinity : infinity;
     }
     heapSize = 0;
     parents[0] = -1;
@@ -53,23 +52,28 @@ void SparseOneTree::spanningTree(const double* pi) {
     std::size_t joined = 0;
     while (heapSize > 0) {
         const std::int32_t u = pop();
-        done[index(u)] = true;
+        key[index(u)] = -infinity;
         order[joined++] = u;
-        const double piU = pi[u];
-        for (std::int32_t e = graph.firstEdge(u); e < graph.endEdge(u); e++) {
-            const std::int32_t v = graph.target(e);
-            if (done[index(v)]) {
-                continue;
-            }
-            const double c = graph.cost(e);
-            const double d = c + piU + pi[v];
-            if (d < key[index(v)]) {
-                const bool queued = key[index(v)] != infinity;
-                key[index(v)] = d;
-                parents[index(v)] = u;
-                parentCosts[index(v)] = c;
-                siftUp(v, queued ? heapIndex[index(v)] : heapSize++);
-            }
+        relaxEdgesOf(u, pi);
+    }
+}
+
+// Lowers the keys of u's neighbours outside the tree through their edges to u, which has just
+// joined it.
+void SparseOneTree::relaxEdgesOf(std::int32_t u, const double* pi) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const double piU = pi[u];
+    const std::int32_t end = graph.endEdge(u);
+    for (std::int32_t e = graph.firstEdge(u); e < end; e++) {
+        const std::size_t v = index(graph.target(e));
+        const double c = graph.cost(e);
+        const double d = c + piU + pi[v];
+        if (d < key[v]) {
+            const bool queued = key[v] != infinity;
+            key[v] = d;
+            parents[v] = u;
+            parentCosts[v] = c;
+            siftUp(static_cast<std::int32_t>(v), queued ? heapIndex[v] : heapSize++);
         }
     }
 }
@@ -79,22 +83,18 @@ void SparseOneTree::siftUp(std::int32_t v, std::int32_t at) {
     const double d = key[index(v)];
     while (at > 0) {
         const std::int32_t up = (at - 1) >> 2;
-        const std::int32_t above = heap[index(up)];
-        if (!(d < key[index(above)])) {
+        if (!(d < heap[index(up)].key)) {
             break;
         }
-        heap[index(at)] = above;
-        heapIndex[index(above)] = at;
+        place(heap[index(up)], at);
         at = up;
     }
-    heap[index(at)] = v;
-    heapIndex[index(v)] = at;
+    place({d, v}, at);
 }
 
 std::int32_t SparseOneTree::pop() {
-    const std::int32_t top = heap[0];
-    const std::int32_t v = heap[index(--heapSize)];
-    const double d = key[index(v)];
+    const std::int32_t top = heap[0].node;
+    const HeapEntry last = heap[index(--heapSize)];
     std::int32_t at = 0;
     while (true) {
         const std::int32_t child = 4 * at + 1;
@@ -102,24 +102,22 @@ std::int32_t SparseOneTree::pop() {
             break;
         }
         std::int32_t least = child;
-        double leastKey = key[index(heap[index(child)])];
+        double leastKey = heap[index(child)].key;
         const std::int32_t end = std::min(child + 4, heapSize);
         for (std::int32_t c = child + 1; c < end; c++) {
-            const double k = key[index(heap[index(c)])];
+            const double k = heap[index(c)].key;
             if (k < leastKey) {
                 least = c;
                 leastKey = k;
             }
         }
-        if (!(leastKey < d)) {
+        if (!(leastKey < last.key)) {
             break;
         }
-        heap[index(at)] = heap[index(least)];
-        heapIndex[index(heap[index(at)])] = at;
+        place(heap[index(least)], at);
         at = least;
     }
-    heap[index(at)] = v;
-    heapIndex[index(v)] = at;
+    place(last, at);
     return top;
 }
 

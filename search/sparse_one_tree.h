@@ -43,11 +43,21 @@ class SparseOneTree {
     std::int32_t jointPartner(std::int32_t k) const { return jointEdges[index(2 * k + 1)]; }
 
   private:
+    struct HeapEntry {
+        double key;
+        std::int32_t node;
+    };
+
     static std::size_t index(std::int32_t k) { return static_cast<std::size_t>(k); }
 
     void spanningTree(const double* pi);
+    void relaxEdgesOf(std::int32_t u, const double* pi);
     void siftUp(std::int32_t v, std::int32_t at);
     std::int32_t pop();
+    void place(HeapEntry entry, std::int32_t at) {
+        heap[index(at)] = entry;
+        heapIndex[index(entry.node)] = at;
+    }
 
     const SearchGraph& searchGraph;
     const NeighbourGraph& graph;
@@ -56,9 +66,12 @@ class SparseOneTree {
     std::vector<double> parentCosts;
     std::vector<std::int32_t> order;
     std::vector<std::int32_t> degrees;
+    // The least penalised cost of an edge from the tree to each node outside it; -infinity, below
+    // every such cost (fixed ones too), for the nodes in the tree and the joint's.
     std::vector<double> key;
-    std::vector<std::uint8_t> done;
-    std::vector<std::int32_t> heap;
+    // A 4-ary heap of the nodes outside the tree with a finite key, each beside its key so that
+    // a step down compares four neighbouring entries.
+    std::vector<HeapEntry> heap;
     std::vector<std::int32_t> heapIndex;
     std::int32_t heapSize = 0;
     std::array<std::int32_t, 4> jointEdges{};
