@@ -108,14 +108,16 @@ final class NativeMemory {
     }
 
     /**
-     * The shortage, told also that a smaller -Xmx would leave room when the heap holds at least
-     * a colony's memory that it does not use: committed to the heap, the system cannot give it
-     * to a colony.
+     * The shortage, told also that a smaller -Xmx would leave room when physical memory or the
+     * control group's limit is short and the heap holds at least a colony's memory that it does
+     * not use: committed to the heap, the system cannot give it to a colony. A short address
+     * space is the limit's to raise (ulimit -v).
      */
     static OutOfMemoryError withHeapAdvice(OutOfMemoryError shortage, double colonyBytes) {
         Runtime runtime = Runtime.getRuntime();
         long unused = runtime.freeMemory();
-        if (unused < colonyBytes) {
+        long addressSpace = less(availableAddressSpace(Path.of("/")), JVM_RESERVE);
+        if (unused < colonyBytes || fitting(addressSpace, colonyBytes + THREAD_ADDRESS_SPACE) < 1) {
             return shortage;
         }
         OutOfMemoryError advised = new OutOfMemoryError(String.format(Locale.ROOT,

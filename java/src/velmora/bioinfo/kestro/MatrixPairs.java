@@ -1,4 +1,4 @@
-package velmora.bioinfo.kestro.search;
+package velmora.bioinfo.kestro;
 
 /**
  * Walks the pairs i &lt; j of an n x n row-major matrix tile by tile: walking a whole row would
