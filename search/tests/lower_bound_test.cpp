@@ -46,6 +46,28 @@ TEST(LowerBound, NeverAboveTheShortestPath) {
     }
 }
 
+bool stepsArePositive(const SmallMatrix& m) {
+    for (std::int32_t i = 0; i < m.n; i++) {
+        for (std::int32_t j = 0; j < m.n; j++) {
+            if (i != j && !(m.cells[static_cast<std::size_t>(i) * m.n + j] > 0.0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Without the ascent a 1-tree can lie far below the optimum; its penalties bring the bound within
+// a tenth of it here.
+TEST(LowerBound, AscentBringsTheBoundNearTheOptimumOfPositiveMatrices) {
+    for (const BoundCase& c : boundCases()) {
+        if (stepsArePositive(c.matrix)) {
+            SCOPED_TRACE(c.name);
+            EXPECT_GE(boundOf(c.matrix), 0.9 * shortestPathLength(c.matrix));
+        }
+    }
+}
+
 TEST(LowerBound, WholeNumberMatricesGiveWholeBounds) {
     for (const BoundCase& c : boundCases()) {
         SCOPED_TRACE(c.name);
