@@ -69,8 +69,8 @@ class SparseOneTree {
     // The least penalised cost of an edge from the tree to each node outside it; -infinity, below
     // every such cost (fixed ones too), for the nodes in the tree and the joint's.
     std::vector<double> key;
-    // A 4-ary heap of the nodes outside the tree with a finite key, each beside its key so that
-    // a step down compares four neighbouring entries.
+    // A 4-ary heap of the nodes reached but not yet in the tree, each beside its key so that a
+    // step down compares four neighbouring entries.
     std::vector<HeapEntry> heap;
     std::vector<std::int32_t> heapIndex;
     std::int32_t heapSize = 0;
