@@ -82,12 +82,13 @@ FoundPath MultiStartRun::recombinedPath(const std::vector<StartOutcome>& best) {
 void MultiStartRun::runSlot(StartSlot& slot) {
     for (std::int32_t start = claim(slot); start >= 0; start = claim(slot)) {
         try {
-            publish();
+            callbacks.awaitDelivery(publish());
             const std::uint32_t seed = seedOf(start);
             ColonyPath colony = work.colony(seed);
             colonyReturned(slot, colony.found.length);
-            publish();
-            keep(slot, work.improve(start, seed, std::move(colony), slot.monitor()));
+            callbacks.awaitDelivery(publish());
+            callbacks.awaitDelivery(
+                keep(slot, work.improve(start, seed, std::move(colony), slot.monitor())));
         } catch (...) {
             fail(&slot, start, std::current_exception());
         }
@@ -129,7 +130,7 @@ void MultiStartRun::colonyReturned(StartSlot& slot, double colonyLength) {
     slot.beginImprovement(colonyLength);
 }
 
-void MultiStartRun::keep(StartSlot& slot, const StartOutcome& outcome) {
+std::uint64_t MultiStartRun::keep(StartSlot& slot, const StartOutcome& outcome) {
     std::lock_guard<std::mutex> lock(mutex);
     slot.clear();
     ended++;
@@ -137,10 +138,8 @@ void MultiStartRun::keep(StartSlot& slot, const StartOutcome& outcome) {
     if (outcome.stopped) {
         stoppedStarts.push_back(outcome);
     }
-    if (settings.onStartEnded) {
-        callbacks.post(outcome);
-    }
-    postView(Clock::now());
+    const std::uint64_t ended = settings.onStartEnded ? callbacks.post(outcome) : 0;
+    return std::max(ended, postView(Clock::now()));
 }
 
 void MultiStartRun::fail(StartSlot* slot, std::int32_t start, std::exception_ptr error) {
@@ -165,7 +164,10 @@ void MultiStartRun::rethrowFailure() {
 void MultiStartRun::runOnThreads(std::int32_t count,
                                  const std::function<void(std::int32_t)>& body,
                                  bool periodicViews) {
-    WorkerThreads threads(stopped);
+    WorkerThreads threads([this] {
+        stopped.store(true, std::memory_order_relaxed);
+        callbacks.close();
+    });
     callbacks.expectWorkers(count);
     std::int32_t started = 0;
     try {
@@ -213,13 +215,14 @@ void MultiStartRun::deliver(const CallbackQueue::Event& event) {
         } catch (...) {
             fail(nullptr, ended->start, std::current_exception());
         }
-        return;
+    } else {
+        try {
+            settings.onProgress(std::get<SolveProgress>(event));
+        } catch (...) {
+            fail(nullptr, outsideStarts, std::current_exception());
+        }
     }
-    try {
-        settings.onProgress(std::get<SolveProgress>(event));
-    } catch (...) {
-        fail(nullptr, outsideStarts, std::current_exception());
-    }
+    callbacks.delivered();
 }
 
 void MultiStartRun::pollForStop(Clock::time_point now, bool force) {
@@ -237,17 +240,16 @@ void MultiStartRun::pollForStop(Clock::time_point now, bool force) {
     }
 }
 
-void MultiStartRun::publish() {
-    if (settings.onProgress) {
-        std::lock_guard<std::mutex> lock(mutex);
-        postView(Clock::now());
+std::uint64_t MultiStartRun::publish() {
+    if (!settings.onProgress) {
+        return 0;
     }
+    std::lock_guard<std::mutex> lock(mutex);
+    return postView(Clock::now());
 }
 
-void MultiStartRun::postView(Clock::time_point now) {
-    if (settings.onProgress) {
-        callbacks.post(progress(now));
-    }
+std::uint64_t MultiStartRun::postView(Clock::time_point now) {
+    return settings.onProgress ? callbacks.post(progress(now)) : 0;
 }
 
 SolveProgress MultiStartRun::progress(Clock::time_point now) const {

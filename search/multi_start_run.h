@@ -31,7 +31,7 @@ namespace kestro::search {
 //
 // The calling thread delivers every callback: the workers post ended starts and progress views,
 // and the caller takes them, polls for a stop about every 10 ms and adds a view about once a
-// second.
+// second. A worker goes on once what it posted has been delivered, as if the callback ran there.
 class MultiStartRun {
   public:
     using Clock = std::chrono::steady_clock;
@@ -59,7 +59,8 @@ class MultiStartRun {
     bool colonyFitsBeforeTheLimit(Clock::time_point now) const;
     bool shouldStop() const;
     void colonyReturned(StartSlot& slot, double colonyLength);
-    void keep(StartSlot& slot, const StartOutcome& outcome);
+    // Returns the ticket of the last event posted, 0 without callbacks.
+    std::uint64_t keep(StartSlot& slot, const StartOutcome& outcome);
     void fail(StartSlot* slot, std::int32_t start, std::exception_ptr error);
     void rethrowFailure();
 
@@ -70,9 +71,10 @@ class MultiStartRun {
     void deliver(const CallbackQueue::Event& event);
     void pollForStop(Clock::time_point now, bool force);
 
-    void publish();
-    // Posts a view of the run; the lock is held.
-    void postView(Clock::time_point now);
+    // Posts a view of the run and returns its ticket, 0 without a progress callback.
+    std::uint64_t publish();
+    // publish with the lock held.
+    std::uint64_t postView(Clock::time_point now);
     SolveProgress progress(Clock::time_point now) const;
     FoundPath recombinedPath(const std::vector<StartOutcome>& kept);
 

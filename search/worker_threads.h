@@ -1,24 +1,24 @@
 #pragma once
 
-#include <atomic>
 #include <exception>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace kestro::search {
 
-// Threads that are all joined when this ends. Ending by an exception sets the stop flag first,
-// so that the workers end soon instead of running their work out.
+// Threads that are all joined when this ends. Ending by an exception calls stop first, so that
+// the workers end soon instead of running their work out or waiting for the thread that ends this.
 class WorkerThreads {
   public:
-    explicit WorkerThreads(std::atomic<bool>& stop) : stop(stop) {}
+    explicit WorkerThreads(std::function<void()> stop) : stop(std::move(stop)) {}
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
 
     ~WorkerThreads() {
         if (std::uncaught_exceptions() > exceptionsAtStart) {
-            stop.store(true, std::memory_order_relaxed);
+            stop();
         }
         for (std::thread& thread : threads) {
             thread.join();
@@ -31,7 +31,7 @@ class WorkerThreads {
     }
 
   private:
-    std::atomic<bool>& stop;
+    std::function<void()> stop;
     const int exceptionsAtStart = std::uncaught_exceptions();
     std::vector<std::thread> threads;
 };

@@ -117,8 +117,10 @@ struct SolveResult {
 };
 
 // The settings of a solve. Callbacks run on the thread that called solve, one at a time, never
-// on a worker thread; an exception thrown by one stops the run and reaches the caller of solve
-// once the running starts have ended (from onStartEnded it counts as that start's failure).
+// on a worker thread; the start that a call tells of waits for it to return, as if it ran on the
+// start's own thread, so a slow callback slows the starts. An exception thrown by one stops the
+// run and reaches the caller of solve once the running starts have ended (from onStartEnded it
+// counts as that start's failure).
 struct SolveSettings {
     // The colony's settings; its node count is ignored (solve sets it).
     ColonyParameters colony;

@@ -332,11 +332,14 @@ TEST(Solve, CallbacksRunOnTheCallingThreadOneAtATimeAndViewsNeverGoBack) {
 }
 
 // A callback's exception stops the run and reaches the caller; of the starts' callbacks, the
-// lowest failed start's.
+// lowest failed start's. A start's thread waits for its callback, so on one thread no start
+// begins after the failed one.
 TEST(Solve, ACallbacksExceptionReachesTheCaller) {
     for (const std::int32_t threads : {1, 8}) {
         SolveSettings settings = quick(20, threads);
-        settings.onStartEnded = [](const StartOutcome& start) {
+        std::vector<std::int32_t> heard;
+        settings.onStartEnded = [&heard](const StartOutcome& start) {
+            heard.push_back(start.start);
             if (start.start >= 3) {
                 throw std::runtime_error("start " + std::to_string(start.start));
             }
@@ -346,6 +349,9 @@ TEST(Solve, ACallbacksExceptionReachesTheCaller) {
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ("start 3", error.what());
+        }
+        if (threads == 1) {
+            EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2, 3}), heard);
         }
     }
     SolveSettings settings = quick(4, 2);
