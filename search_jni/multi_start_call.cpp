@@ -1,6 +1,7 @@
 #include "multi_start_call.h"
 
 #include "java_errors.h"
+#include "local_frame.h"
 
 #include <cstdint>
 #include <limits>
@@ -27,25 +28,6 @@ jlong nanos(std::chrono::nanoseconds duration) {
     return static_cast<jlong>(duration.count());
 }
 
-// The local references one callback makes, freed when it returns; PopLocalFrame keeps a pending
-// exception pending.
-class LocalFrame {
-  public:
-    LocalFrame(JNIEnv* env, jint references)
-        : env(env), open(env->PushLocalFrame(references) == 0) {}
-    LocalFrame(const LocalFrame&) = delete;
-    LocalFrame& operator=(const LocalFrame&) = delete;
-    ~LocalFrame() {
-        if (open) {
-            env->PopLocalFrame(nullptr);
-        }
-    }
-
-  private:
-    JNIEnv* env;
-    bool open;
-};
-
 jmethodID method(JNIEnv* env, jclass type, const char* name, const char* signature) {
     const jmethodID id = env->GetMethodID(type, name, signature);
     checkJava(env);
@@ -64,7 +46,6 @@ MultiStartCall::MultiStartCall(JNIEnv* env, jobject call) : env(env), call(call)
     startEndedMethod = method(env, type, "startEnded", "([J[D[I)V");
     solvedMethod = method(env, type, "solved", "([J[D[II[ID[J[D[I)V");
     env->DeleteLocalRef(type);
-    failures.reserve(4);
 }
 
 MultiStartCall::~MultiStartCall() {
@@ -92,7 +73,8 @@ void MultiStartCall::progress(const SolveProgress& progress) {
         nanos(progress.elapsed), progress.timeLeft ? nanos(*progress.timeLeft) : -1,
         progress.starts,         progress.startsBegun,
         progress.startsEnded,    progress.threads,
-        progress.kicksPerStart,  progress.bestLength ? 1 : 0};
+        progress.kicksPerStart,  progress.bestLength ? 1 : 0,
+    };
     {
         const LocalFrame frame(env, 4);
         checkCall();
