@@ -17,8 +17,7 @@ std::uint64_t bitsOf(double value) {
 
 } // namespace
 
-ColonyMatrix::ColonyMatrix(const double* distances, std::int32_t nodeCount,
-                           bool transposeIdentical)
+ColonyMatrix::ColonyMatrix(const double* distances, std::int32_t nodeCount, bool transposeIdentical)
     : distances(distances) {
     if (transposeIdentical) {
         return;

@@ -35,13 +35,11 @@ void MultiStartRun::runStarts(std::int32_t threads) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (std::int32_t k = 0; k < threads; k++) {
-            slots.push_back(
-                std::make_unique<StartSlot>(&stopped, deadline ? &*deadline : nullptr));
+            slots.push_back(std::make_unique<StartSlot>(&stopped, deadline ? &*deadline : nullptr));
         }
     }
     runOnThreads(
-        threads, [this](std::int32_t k) { runSlot(*slots[static_cast<std::size_t>(k)]); },
-        true);
+        threads, [this](std::int32_t k) { runSlot(*slots[static_cast<std::size_t>(k)]); }, true);
 }
 
 SolveResult MultiStartRun::result() {
@@ -161,8 +159,7 @@ void MultiStartRun::rethrowFailure() {
     }
 }
 
-void MultiStartRun::runOnThreads(std::int32_t count,
-                                 const std::function<void(std::int32_t)>& body,
+void MultiStartRun::runOnThreads(std::int32_t count, const std::function<void(std::int32_t)>& body,
                                  bool periodicViews) {
     WorkerThreads threads([this] {
         stopped.store(true, std::memory_order_relaxed);

@@ -25,7 +25,9 @@ using search::MemoryLimits;
 // Colonies smaller than this in all are not checked: too small for the check to matter.
 constexpr double uncheckedBytes = 64.0 * 1048576.0;
 
-void refuse(const std::string& message) { throw std::invalid_argument(message); }
+void refuse(const std::string& message) {
+    throw std::invalid_argument(message);
+}
 
 void checkMatrix(const double* distances, std::int32_t nodeCount) {
     if (distances == nullptr) {

@@ -25,10 +25,7 @@ class WorkerThreads {
         }
     }
 
-    template <typename Body>
-    void start(Body body) {
-        threads.emplace_back(std::move(body));
-    }
+    template <typename Body> void start(Body body) { threads.emplace_back(std::move(body)); }
 
   private:
     std::function<void()> stop;

@@ -46,9 +46,9 @@ Matrix randomMatrix(std::int32_t n, std::uint64_t seed, bool symmetric) {
     for (std::int32_t i = 0; i < n; i++) {
         for (std::int32_t j = 0; j < n; j++) {
             if (i != j) {
-                matrix.cells[i * n + j] = symmetric ? std::nearbyint(std::hypot(x[i] - x[j],
-                                                                                y[i] - y[j]))
-                                                    : std::nearbyint(1000.0 * next());
+                matrix.cells[i * n + j] = symmetric
+                                              ? std::nearbyint(std::hypot(x[i] - x[j], y[i] - y[j]))
+                                              : std::nearbyint(1000.0 * next());
             }
         }
     }
@@ -391,12 +391,11 @@ TEST(Solve, RefusalsSayWhy) {
     std::vector<std::int32_t> outOfRange{0, 1, 5};
     std::vector<std::int32_t> twice{2, 0, 2};
     std::vector<std::int32_t> path{0, 1, 2};
-    const Matrix unreachable{3, {0.0, INFINITY, INFINITY, INFINITY, 0.0, INFINITY, INFINITY,
-                                 INFINITY, 0.0}};
+    const Matrix unreachable{
+        3, {0.0, INFINITY, INFINITY, INFINITY, 0.0, INFINITY, INFINITY, INFINITY, 0.0}};
     const std::vector<Refusal> refusals = {
         {"starts must be at least 1, got 0", solveWith([](SolveSettings& s) { s.starts = 0; })},
-        {"threads must be at least 1, got -2",
-         solveWith([](SolveSettings& s) { s.threads = -2; })},
+        {"threads must be at least 1, got -2", solveWith([](SolveSettings& s) { s.threads = -2; })},
         {"kicks must not be negative, got -1", solveWith([](SolveSettings& s) { s.kicks = -1; })},
         {"timeLimit must not be negative, got -1 ns",
          solveWith([](SolveSettings& s) { s.timeLimit = -1ns; })},
