@@ -45,6 +45,8 @@ public final class PathImprover {
      * @throws IllegalArgumentException if {@code tour} is empty or not a permutation of
      *     0 ... n-1, or {@code distances} does not hold exactly n * n entries; {@code tour} is
      *     then unchanged
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory;
+     *     {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour) {
         return improve(distances, tour, 0, 0L);
@@ -68,6 +70,8 @@ public final class PathImprover {
      * @throws IllegalArgumentException if {@code tour} is empty or not a permutation of
      *     0 ... n-1, {@code distances} does not hold exactly n * n entries, or
      *     {@code rounds} is negative; {@code tour} is then unchanged
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory;
+     *     {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour, int rounds, long seed) {
         if (rounds < 0) {
@@ -93,6 +97,7 @@ public final class PathImprover {
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory
      */
     public static double lowerBound(double[] distances) {
         int n = MatrixArguments.nodeCount(distances);

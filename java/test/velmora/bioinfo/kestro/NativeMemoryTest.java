@@ -1,7 +1,9 @@
 package velmora.bioinfo.kestro;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import com.sun.management.OperatingSystemMXBean;
 import java.io.IOException;
@@ -129,5 +131,20 @@ class NativeMemoryTest {
 
         assertEquals(0, probe.exitValue(), output);
         assertEquals("colonies at once: 4", output.strip());
+    }
+
+    /** A smaller -Xmx is advised only when the heap holds a colony's memory that it does not use. */
+    @Test
+    void aSmallerHeapIsAdvisedOnlyWhenItWouldLeaveRoom() {
+        assumeTrue(NativeMemory.availableAddressSpace(Path.of("/")) == Long.MAX_VALUE,
+                "an address-space limit is set");
+        OutOfMemoryError shortage = new OutOfMemoryError("not enough native memory");
+
+        OutOfMemoryError advised = NativeMemory.withHeapAdvice(shortage, 1.0);
+
+        assertSame(shortage, NativeMemory.withHeapAdvice(shortage, 1e18));
+        assertTrue(advised.getMessage().matches("not enough native memory; the Java heap holds"
+                + " \\d+ MiB that it does not use, of its maximum of \\d+ MiB: a smaller -Xmx"
+                + " would leave room"), advised.getMessage());
     }
 }
