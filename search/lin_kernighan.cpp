@@ -98,7 +98,9 @@ bool LinKernighan::searchLevel(std::int32_t t1, std::int32_t t2, double gain, do
     hasBest = false;
     move.set(1, t1, tour);
     move.set(2, t2, tour);
-    move.leftIsOdd[1] = tour.next(t1) == t2;
+    t1Next = tour.next(t1);
+    t1Previous = tour.previous(t1);
+    move.leftIsOdd[1] = t1Next == t2;
     inMove[t1]++;
     inMove[t2]++;
     const bool improved = extend(1, gain, scale);
@@ -119,8 +121,9 @@ bool LinKernighan::extend(std::int32_t i, double gain, double scale) {
     const std::int32_t end = t[2 * i];
     const std::int32_t before = tour.previous(end);
     const std::int32_t after = tour.next(end);
+    const std::int32_t count = candidates.count(end);
     std::int32_t tried = 0;
-    for (std::int32_t k = 0; k < candidates.count(end) && tried < breadth; k++) {
+    for (std::int32_t k = 0; k < count && tried < breadth; k++) {
         const std::int32_t next = candidates.node(end, k);
         const double added = candidates.cost(end, k);
         const double g1 = gain - added;
@@ -137,16 +140,22 @@ bool LinKernighan::extend(std::int32_t i, double gain, double scale) {
                 (inMove[far] > 0 && isRemovedInMove(next, far, i))) {
                 continue;
             }
-            move.set(2 * i + 2, far, tour);
+            // Its place along the tour is read only when a move through it is checked.
+            t[2 * i + 2] = far;
             move.leftIsOdd[i + 1] = side == 0;
             inMove[far]++;
             const double removed = graph.cost(next, far);
             const double g2 = g1 + removed;
             const double s2 = scale + std::fabs(added) + std::fabs(removed);
-            if (tryClosing(i + 1, g2, s2) || (i + 1 < moveSize && extend(i + 1, g2, s2))) {
+            if (tryClosing(i + 1, g2, s2)) {
                 return true;
             }
-            if (i + 1 == moveSize && mayKeep(g2) && move.closesTour(moveSize)) {
+            if (i + 1 < moveSize) {
+                move.readKey(2 * i + 2, tour);
+                if (extend(i + 1, g2, s2)) {
+                    return true;
+                }
+            } else if (mayKeep(g2) && readKeyAndCloses(moveSize)) {
                 keep(g2, s2);
             }
             inMove[far]--;
@@ -160,7 +169,7 @@ bool LinKernighan::extend(std::int32_t i, double gain, double scale) {
 bool LinKernighan::tryClosing(std::int32_t k, double gain, double scale) {
     const std::int32_t last = t[2 * k];
     const std::int32_t t1 = t[1];
-    if (!graph.mayJoin(last, t1) || last == tour.next(t1) || last == tour.previous(t1)) {
+    if (!graph.mayJoin(last, t1) || last == t1Next || last == t1Previous) {
         return false;
     }
     const double closing = graph.cost(last, t1);
@@ -168,7 +177,7 @@ bool LinKernighan::tryClosing(std::int32_t k, double gain, double scale) {
     const double totalScale = scale + std::fabs(closing);
     const bool infiniteTerm = !std::isfinite(totalScale) &&
                               (chainInfinite || std::isinf(closing) || levelHasInfiniteTerm(k));
-    if (!isTaken(total, totalScale, infiniteTerm) || !move.closesTour(k)) {
+    if (!isTaken(total, totalScale, infiniteTerm) || !readKeyAndCloses(k)) {
         return false;
     }
     make(k);
@@ -188,6 +197,12 @@ bool LinKernighan::levelHasInfiniteTerm(std::int32_t k) const {
         }
     }
     return false;
+}
+
+// Whether the move of k removed edges closes a tour, t(2k)'s place read first.
+bool LinKernighan::readKeyAndCloses(std::int32_t k) {
+    move.readKey(2 * k, tour);
+    return move.closesTour(k);
 }
 
 void LinKernighan::keep(double gain, double scale) {

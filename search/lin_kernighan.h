@@ -96,6 +96,7 @@ class LinKernighan {
     bool extend(std::int32_t i, double gain, double scale);
     bool tryClosing(std::int32_t k, double gain, double scale);
     bool levelHasInfiniteTerm(std::int32_t k) const;
+    bool readKeyAndCloses(std::int32_t k);
     bool mayKeep(double gain) const { return gain > 0 && (!hasBest || gain > bestGain); }
     void keep(double gain, double scale);
     void make(std::int32_t k);
@@ -135,6 +136,9 @@ class LinKernighan {
     // The move of the level being searched.
     SequentialMove move;
     std::array<std::int32_t, 2 * mostEdges + 1>& t = move.t;
+    // The tour neighbours of t1 while a level is searched, which no closing joins it to.
+    std::int32_t t1Next = 0;
+    std::int32_t t1Previous = 0;
     // How often each node is among t1 ... t(2i) of the move being built.
     std::vector<std::int32_t> inMove;
 

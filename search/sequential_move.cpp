@@ -2,16 +2,16 @@
 
 #include "move_journal.h"
 
+#include <array>
 #include <utility>
 
 namespace kestro::search {
 
 namespace {
 
-// Whether a key comes before another going round the tour from base.
-bool comesBefore(std::int64_t key, bool wrapped, std::int64_t other, std::int64_t base) {
-    const bool otherWrapped = other < base;
-    return wrapped == otherWrapped ? key < other : otherWrapped;
+// The place after p among k places in a cycle.
+std::int32_t cyclicNext(std::int32_t p, std::int32_t k) {
+    return p + 1 == k ? 0 : p + 1;
 }
 
 } // namespace
@@ -27,13 +27,16 @@ void SequentialMove::read(std::int32_t k, const TwoLevelList& tour) {
 
 bool SequentialMove::closesTour(std::int32_t k) {
     edges = k;
+    // Each left end's distance round the tour from the first edge's, wrapped keys coming last.
     const std::int64_t base = leftKey(1);
+    std::array<std::uint64_t, mostEdges + 1> ahead{};
+    for (std::int32_t j = 2; j <= k; j++) {
+        ahead[j] = static_cast<std::uint64_t>(leftKey(j)) - static_cast<std::uint64_t>(base);
+    }
     edgeAt[0] = 1;
     for (std::int32_t j = 2; j <= k; j++) {
-        const std::int64_t key = leftKey(j);
-        const bool wrapped = key < base;
         std::int32_t at = j - 1;
-        while (at > 1 && comesBefore(key, wrapped, leftKey(edgeAt[at - 1]), base)) {
+        while (at > 1 && ahead[j] < ahead[edgeAt[at - 1]]) {
             edgeAt[at] = edgeAt[at - 1];
             at--;
         }
@@ -47,14 +50,14 @@ bool SequentialMove::closesTour(std::int32_t k) {
     bool forwards = true;
     for (std::int32_t visited = 0; visited < k; visited++) {
         newOrder[visited] = forwards ? segment : ~segment;
-        const std::int32_t exitEdge = edgeAt[forwards ? (segment + 1) % k : segment];
+        const std::int32_t exitEdge = edgeAt[forwards ? cyclicNext(segment, k) : segment];
         // The added edge at the exit: from t(2j) to t(2j+1), or from t(2j-1) to t(2j-2).
         const bool exitIsOdd = forwards == leftIsOdd[exitEdge];
         const std::int32_t enterEdge =
-            exitIsOdd ? (exitEdge == 1 ? k : exitEdge - 1) : exitEdge % k + 1;
+            exitIsOdd ? (exitEdge == 1 ? k : exitEdge - 1) : (exitEdge == k ? 1 : exitEdge + 1);
         const bool enterLeft = !exitIsOdd == leftIsOdd[enterEdge];
         const std::int32_t place = placeOf[enterEdge];
-        segment = enterLeft ? (place + k - 1) % k : place;
+        segment = enterLeft ? (place == 0 ? k - 1 : place - 1) : place;
         forwards = !enterLeft;
         if (segment == 0) {
             return visited == k - 1 && forwards;
@@ -77,7 +80,7 @@ void SequentialMove::make(MoveJournal& journal) {
         const std::int32_t last = plan[r + 1];
         journal.move(segmentEnd(arrangement[first - 1], false),
                      segmentEnd(arrangement[first], true), segmentEnd(arrangement[last], false),
-                     segmentEnd(arrangement[(last + 1) % k], true));
+                     segmentEnd(arrangement[cyclicNext(last, k)], true));
         for (std::int32_t a = first, b = last; a < b; a++, b--) {
             std::swap(arrangement[a], arrangement[b]);
         }
@@ -93,7 +96,7 @@ std::int32_t SequentialMove::segmentEnd(std::int32_t signedSegment, bool first) 
     const std::int32_t segment = signedSegment >= 0 ? signedSegment : ~signedSegment;
     const bool backwards = signedSegment < 0;
     const std::int32_t start = rightNode(edgeAt[segment]);
-    const std::int32_t end = leftNode(edgeAt[(segment + 1) % edges]);
+    const std::int32_t end = leftNode(edgeAt[cyclicNext(segment, edges)]);
     return first != backwards ? start : end;
 }
 

@@ -30,6 +30,9 @@ class SequentialMove {
         tKey[j] = tour.sequenceKey(node);
     }
 
+    // Reads t(j)'s place from the tour as it is.
+    void readKey(std::int32_t j, const TwoLevelList& tour) { tKey[j] = tour.sequenceKey(t[j]); }
+
     // Reads the places and directions of t1 ... t(2k) from the tour as it is.
     void read(std::int32_t k, const TwoLevelList& tour);
 
