@@ -34,6 +34,12 @@ jmethodID method(JNIEnv* env, jclass type, const char* name, const char* signatu
     return id;
 }
 
+bool callBoolean(JNIEnv* env, jobject call, jclass type, const char* name) {
+    const jboolean value = env->CallBooleanMethod(call, method(env, type, name, "()Z"));
+    checkJava(env);
+    return value == JNI_TRUE;
+}
+
 } // namespace
 
 MultiStartCall::MultiStartCall(JNIEnv* env, jobject call) : env(env), call(call) {
@@ -45,6 +51,8 @@ MultiStartCall::MultiStartCall(JNIEnv* env, jobject call) : env(env), call(call)
     progressMethod = method(env, type, "progress", "([JD[J[D)V");
     startEndedMethod = method(env, type, "startEnded", "([J[D[I)V");
     solvedMethod = method(env, type, "solved", "([J[D[II[ID[J[D[I)V");
+    startsHeard = callBoolean(env, call, type, "hearsStarts");
+    progressHeard = callBoolean(env, call, type, "hearsProgress");
     env->DeleteLocalRef(type);
 }
 

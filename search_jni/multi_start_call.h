@@ -22,6 +22,10 @@ class MultiStartCall {
     MultiStartCall& operator=(const MultiStartCall&) = delete;
     ~MultiStartCall();
 
+    // Whether the Java object has a listener for ended starts, and for progress views.
+    bool hearsStarts() const { return startsHeard; }
+    bool hearsProgress() const { return progressHeard; }
+
     bool stopRequested();
     void progress(const SolveProgress& progress);
     void startEnded(const StartOutcome& outcome);
@@ -43,6 +47,8 @@ class MultiStartCall {
     jmethodID progressMethod;
     jmethodID startEndedMethod;
     jmethodID solvedMethod;
+    bool startsHeard;
+    bool progressHeard;
     std::vector<jthrowable> failures;
 };
 

@@ -115,12 +115,16 @@ JNIEXPORT void JNICALL Java_velmora_bioinfo_kestro_SearchEngine_solve(
         SolveSettings settings = settingsOf(env, colony, iterationCount, antCount, starts, threads,
                                             kicks, limitNanos, reservedBytes);
         settings.pollStop = [&] { return javaCall.stopRequested(); };
-        settings.onProgress = [&](const kestro::SolveProgress& progress) {
-            javaCall.progress(progress);
-        };
-        settings.onStartEnded = [&](const kestro::StartOutcome& outcome) {
-            javaCall.startEnded(outcome);
-        };
+        if (javaCall.hearsProgress()) {
+            settings.onProgress = [&](const kestro::SolveProgress& progress) {
+                javaCall.progress(progress);
+            };
+        }
+        if (javaCall.hearsStarts()) {
+            settings.onStartEnded = [&](const kestro::StartOutcome& outcome) {
+                javaCall.startEnded(outcome);
+            };
+        }
         const std::vector<double> matrix = copyMatrix(env, distances, nodeCount);
         try {
             javaCall.solved(kestro::solve(matrix.data(), nodeCount,

@@ -34,7 +34,6 @@ import java.util.function.Consumer;
  * }</pre>
  */
 public final class MultiStart {
-    private static final Consumer<StartResult> NO_LISTENER = result -> {};
     /** The kick count of a multi-start that does not improve its paths. */
     private static final long NOT_IMPROVING = -1;
     /** The limit of a run without a time limit. */
@@ -50,6 +49,7 @@ public final class MultiStart {
     private final int threads;
     private final long kicks;
     private final long limitNanos;
+    /** Null for none, as progressListener. */
     private final Consumer<StartResult> listener;
     private final Consumer<MultiStartProgress> progressListener;
 
@@ -66,7 +66,7 @@ public final class MultiStart {
      */
     public MultiStart(ColonySettings settings, int starts, int threads) {
         this(Objects.requireNonNull(settings, "settings"), atLeastOne("starts", starts),
-                atLeastOne("threads", threads), NOT_IMPROVING, NO_LIMIT, NO_LISTENER, null);
+                atLeastOne("threads", threads), NOT_IMPROVING, NO_LIMIT, null, null);
     }
 
     private MultiStart(ColonySettings settings, int starts, int threads, long kicks,

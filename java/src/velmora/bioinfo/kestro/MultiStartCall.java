@@ -29,7 +29,7 @@ final class MultiStartCall {
     private MultiStartResult result;
 
     /**
-     * @param onFinish receives each ended start
+     * @param onFinish receives each ended start; null for none
      * @param onProgress receives the progress views; null for none
      * @param firstSeed the seed of start 0, in 0 ... 2^32 - 1
      */
@@ -45,6 +45,15 @@ final class MultiStartCall {
         return result;
     }
 
+    /** Whether the ended starts are wanted: a start then waits until it has been heard. */
+    boolean hearsStarts() {
+        return onFinish != null;
+    }
+
+    boolean hearsProgress() {
+        return onProgress != null;
+    }
+
     /** Polled about every 10 ms: an interrupt of the calling thread stops the run. */
     boolean stopRequested() {
         return Thread.currentThread().isInterrupted();
@@ -58,9 +67,6 @@ final class MultiStartCall {
      * @param runningLengths two doubles per running start: its colony's length and its best
      */
     void progress(long[] summary, double bestLength, long[] running, double[] runningLengths) {
-        if (onProgress == null) {
-            return;
-        }
         List<StartProgress> starts = new ArrayList<>();
         for (int k = 0; k < running.length / RUNNING_LONGS; k++) {
             int at = k * RUNNING_LONGS;

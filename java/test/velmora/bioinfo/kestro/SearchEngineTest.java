@@ -25,7 +25,7 @@ class SearchEngineTest {
             ColonySettings.defaults().withIterationCount(10).withAntCount(5);
     private static final double[] PLANE = RandomMatrices.euclidean(60, 6);
     private static final double[] COLONY = QUICK.realSettings();
-    private static final MultiStartCall SILENT = new MultiStartCall(r -> {}, null, 0);
+    private static final MultiStartCall SILENT = new MultiStartCall(null, null, 0);
 
     @Test
     void everyListenerCallComesFromTheCallingThread() {
