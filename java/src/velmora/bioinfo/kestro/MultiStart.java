@@ -172,11 +172,12 @@ public final class MultiStart {
      * How many colonies {@link #solve} runs at once on a matrix of {@code nodeCount} nodes,
      * given the native memory this process can use now: the number of threads, or of starts
      * when there are fewer, or fewer still when that many colonies would not fit. Each colony
-     * takes about 1.5 n x n matrices of doubles outside the heap, its own arrays; all colonies
-     * read one native copy of the matrix. They must fit, with room for what the solve
-     * allocates in the heap, into the physical memory available, the memory limit of the
-     * process's control group and its address-space limit (ulimit -v), where these are set.
-     * The heap counts with what it holds now: its unused maximum is not taken from that room.
+     * takes about 1.5 n x n matrices of doubles outside the heap, its own arrays; besides them
+     * the solve holds one native copy of the matrix and, for an asymmetric one, its transpose,
+     * which all colonies read. They must fit, with room for what the solve allocates in the
+     * heap, into the physical memory available, the memory limit of the process's control group
+     * and its address-space limit (ulimit -v), where these are set. The heap counts with what
+     * it holds now: its unused maximum is not taken from that room.
      *
      * @param nodeCount the number of nodes n, at least 1
      * @return the number of colonies at once, at least 1
