@@ -1,28 +1,48 @@
 #include "java_matrix.h"
 
 #include "java_errors.h"
-#include "physical_memory.h"
+#include "memory_limits.h"
 
-#include <new>
+#include <algorithm>
 #include <stdexcept>
 
 namespace kestro::jni {
 
 namespace {
 
-constexpr double mebibyte = 1048576.0;
+using search::MemoryLimits;
 
-// The system would grant an allocation beyond the machine's memory and end the whole JVM once
-// it is touched, so such a copy is refused up front.
+constexpr double mebibyte = 1048576.0;
+// Copies smaller than this are not checked: too small for the check to matter.
+constexpr double uncheckedBytes = 64.0 * mebibyte;
+
+// The system would grant an allocation beyond what the process can use and end the whole JVM
+// once it is touched, so such a copy is refused up front, naming the limit that is short. Where
+// the limits cannot be read (other systems) the allocation itself refuses.
 void requireRoomForCopy(JNIEnv* env, std::int64_t cells) {
     const double bytes = static_cast<double>(cells) * sizeof(double);
-    const double machine = physicalMemoryBytes();
-    if (bytes > machine) {
-        throwFormatted(env, outOfMemory,
-                       "not enough native memory for the copy of the distance matrix: its %lld "
-                       "cells need %.0f MiB, more than the %.0f MiB of memory of this machine",
-                       static_cast<long long>(cells), bytes / mebibyte, machine / mebibyte);
-        throw JavaExceptionPending();
+    if (bytes < uncheckedBytes) {
+        return;
+    }
+    const struct {
+        const char* name;
+        std::int64_t room;
+    } limits[] = {
+        {"the physical memory available", MemoryLimits::availablePhysical("/")},
+        {"the memory limit of its control group", MemoryLimits::availableInCgroup("/")},
+        {"its address-space limit (ulimit -v)", MemoryLimits::availableAddressSpace("/")},
+    };
+    for (const auto& limit : limits) {
+        if (limit.room != MemoryLimits::noLimit && bytes > static_cast<double>(limit.room)) {
+            throwFormatted(env, outOfMemory,
+                           "not enough native memory for the copy of the distance matrix: its "
+                           "%lld cells need %.0f MiB, and this process can use %.0f MiB more "
+                           "under %s",
+                           static_cast<long long>(cells), bytes / mebibyte,
+                           static_cast<double>(std::max<std::int64_t>(0, limit.room)) / mebibyte,
+                           limit.name);
+            throw JavaExceptionPending();
+        }
     }
 }
 
