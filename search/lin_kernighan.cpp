@@ -18,9 +18,8 @@ bool sameEdge(std::int32_t a, std::int32_t b, std::int32_t u, std::int32_t v) {
 LinKernighan::LinKernighan(const SearchGraph& graph, const CandidateSet& candidates,
                            TwoLevelList& tour, MoveJournal& journal)
     : graph(graph), candidates(candidates), tour(tour), journal(journal), work(graph.size()),
-      stamp(static_cast<std::size_t>(graph.size())), removed1(stamp.size()), removed2(stamp.size()),
-      added1(stamp.size()), added2(stamp.size()), touched(2 * mostEdges * depthLimit + 2),
-      inMove(stamp.size()) {}
+      marks(static_cast<std::size_t>(graph.size())), touched(2 * mostEdges * depthLimit + 2),
+      inMove(marks.size()) {}
 
 void LinKernighan::queueAll(std::int32_t start) {
     std::int32_t node = start;
@@ -222,28 +221,26 @@ void LinKernighan::make(std::int32_t k) {
 }
 
 void LinKernighan::markRemoved(std::int32_t u, std::int32_t v) {
-    resetMarksOf(u);
-    (removed1[u] < 0 ? removed1[u] : removed2[u]) = v;
-    resetMarksOf(v);
-    (removed1[v] < 0 ? removed1[v] : removed2[v]) = u;
+    Marks& atU = marksOf(u);
+    (atU.removed1 < 0 ? atU.removed1 : atU.removed2) = v;
+    Marks& atV = marksOf(v);
+    (atV.removed1 < 0 ? atV.removed1 : atV.removed2) = u;
 }
 
 void LinKernighan::markAdded(std::int32_t u, std::int32_t v) {
-    resetMarksOf(u);
-    (added1[u] < 0 ? added1[u] : added2[u]) = v;
-    resetMarksOf(v);
-    (added1[v] < 0 ? added1[v] : added2[v]) = u;
+    Marks& atU = marksOf(u);
+    (atU.added1 < 0 ? atU.added1 : atU.added2) = v;
+    Marks& atV = marksOf(v);
+    (atV.added1 < 0 ? atV.added1 : atV.added2) = u;
 }
 
-// Clears the node's marks when they belong to an earlier chain.
-void LinKernighan::resetMarksOf(std::int32_t u) {
-    if (stamp[u] != chain) {
-        stamp[u] = chain;
-        removed1[u] = -1;
-        removed2[u] = -1;
-        added1[u] = -1;
-        added2[u] = -1;
+// The node's marks, cleared when they belong to an earlier chain.
+LinKernighan::Marks& LinKernighan::marksOf(std::int32_t u) {
+    Marks& at = marks[u];
+    if (at.stamp != chain) {
+        at = {chain, -1, -1, -1, -1};
     }
+    return at;
 }
 
 // Whether the edge u-v is among the first i - 1 edges the move in t adds.

@@ -89,6 +89,16 @@ class LinKernighan {
     }
 
   private:
+    // The edges a chain removed from a node (at most two) and added to it, valid while stamp ==
+    // chain (which wraps round, as it may in a long search); kept together, as they are read
+    // together.
+    struct Marks {
+        std::uint32_t stamp;
+        std::int32_t removed1;
+        std::int32_t removed2;
+        std::int32_t added1;
+        std::int32_t added2;
+    };
     bool improveFrom(std::int32_t t1);
     bool chainFrom(std::int32_t t1, std::int32_t t2);
     void makeTentative();
@@ -103,12 +113,14 @@ class LinKernighan {
     void touch(std::int32_t node) { touched[touchedCount++] = node; }
     void markRemoved(std::int32_t u, std::int32_t v);
     void markAdded(std::int32_t u, std::int32_t v);
-    void resetMarksOf(std::int32_t u);
+    Marks& marksOf(std::int32_t u);
     bool isRemoved(std::int32_t u, std::int32_t v) const {
-        return stamp[u] == chain && (removed1[u] == v || removed2[u] == v);
+        const Marks& at = marks[u];
+        return at.stamp == chain && (at.removed1 == v || at.removed2 == v);
     }
     bool isAdded(std::int32_t u, std::int32_t v) const {
-        return stamp[u] == chain && (added1[u] == v || added2[u] == v);
+        const Marks& at = marks[u];
+        return at.stamp == chain && (at.added1 == v || at.added2 == v);
     }
     bool isAddedInMove(std::int32_t u, std::int32_t v, std::int32_t i) const;
     bool isRemovedInMove(std::int32_t u, std::int32_t v, std::int32_t i) const;
@@ -119,13 +131,7 @@ class LinKernighan {
     MoveJournal& journal;
     WorkQueue work;
 
-    // The edges a chain removed (at most two a node) and added, valid while stamp == chain (which
-    // wraps round, as it may in a long search).
-    std::vector<std::uint32_t> stamp;
-    std::vector<std::int32_t> removed1;
-    std::vector<std::int32_t> removed2;
-    std::vector<std::int32_t> added1;
-    std::vector<std::int32_t> added2;
+    std::vector<Marks> marks;
     std::uint32_t chain = 0;
     // Whether a term of the chain's tentative levels was infinite.
     bool chainInfinite = false;

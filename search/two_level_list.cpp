@@ -68,33 +68,33 @@ void TwoLevelList::reverse(std::int32_t from, std::int32_t to) {
     }
 }
 
-// Reverses the stretch from `from` to `to`, both in one segment, in order.
+// Reverses the stretch from `from` to `to`, both in one segment, in order: in one pass, as each
+// node's raw neighbours swap and its rank mirrors within the stretch's ranks, which run on.
 void TwoLevelList::reverseInside(std::int32_t from, std::int32_t to) {
     const std::int32_t s = segmentOf[from];
     const std::int32_t first = reversed[s] ? to : from;
     const std::int32_t last = reversed[s] ? from : to;
     const std::int32_t before = rawPrevious[first];
     const std::int32_t after = rawNext[last];
-    std::int32_t stretch = 0;
-    for (std::int32_t node = first; node != after; node = rawNext[node]) {
-        buffer[stretch++] = node;
+    const std::int32_t rankSum = rank[first] + rank[last];
+    for (std::int32_t node = first; node != after;) {
+        const std::int32_t following = rawNext[node];
+        rawNext[node] = rawPrevious[node];
+        rawPrevious[node] = following;
+        rank[node] = rankSum - rank[node];
+        node = following;
     }
-    const std::int32_t firstRank = rank[first];
-    for (std::int32_t k = 0; k < stretch; k++) {
-        const std::int32_t node = buffer[stretch - 1 - k];
-        rank[node] = firstRank + k;
-        rawPrevious[node] = k == 0 ? before : buffer[stretch - k];
-        rawNext[node] = k == stretch - 1 ? after : buffer[stretch - 2 - k];
-    }
+    rawPrevious[last] = before;
+    rawNext[first] = after;
     if (before == none) {
-        rawFirst[s] = buffer[stretch - 1];
+        rawFirst[s] = last;
     } else {
-        rawNext[before] = buffer[stretch - 1];
+        rawNext[before] = last;
     }
     if (after == none) {
-        rawLast[s] = buffer[0];
+        rawLast[s] = first;
     } else {
-        rawPrevious[after] = buffer[0];
+        rawPrevious[after] = first;
     }
 }
 
