@@ -77,7 +77,7 @@ bool LinKernighan::chainFrom(std::int32_t t1, std::int32_t t2) {
 
 // Makes the best full move, its closing edge included, and marks its edges for the chain.
 void LinKernighan::makeTentative() {
-    std::copy(bestT.begin() + 1, bestT.begin() + 1 + 2 * moveSize, t.begin() + 1);
+    std::copy(bestT.begin() + 1, bestT.begin() + 1 + 2 * moveSize, move.t.begin() + 1);
     if (!chainInfinite && !std::isfinite(bestScale)) {
         chainInfinite = levelHasInfiniteTerm(moveSize);
     }
@@ -85,8 +85,8 @@ void LinKernighan::makeTentative() {
     move.closesTour(moveSize);
     make(moveSize);
     for (std::int32_t i = 1; i < moveSize; i++) {
-        markAdded(t[2 * i], t[2 * i + 1]);
-        markRemoved(t[2 * i + 1], t[2 * i + 2]);
+        markAdded(move.t[2 * i], move.t[2 * i + 1]);
+        markRemoved(move.t[2 * i + 1], move.t[2 * i + 2]);
     }
 }
 
@@ -105,7 +105,7 @@ bool LinKernighan::searchLevel(std::int32_t t1, std::int32_t t2, double gain, do
     const bool improved = extend(1, gain, scale);
     if (improved) {
         for (std::int32_t j = 1; j <= 2 * madeEdges; j++) {
-            inMove[t[j]] = 0;
+            inMove[move.t[j]] = 0;
         }
     } else {
         inMove[t1]--;
@@ -117,7 +117,7 @@ bool LinKernighan::searchLevel(std::int32_t t1, std::int32_t t2, double gain, do
 // Adds the i-th edge from t(2i) and removes the (i+1)-th, trying to close the tour after each,
 // and goes on to the next edge while the move has fewer than the move size.
 bool LinKernighan::extend(std::int32_t i, double gain, double scale) {
-    const std::int32_t end = t[2 * i];
+    const std::int32_t end = move.t[2 * i];
     const std::int32_t before = tour.previous(end);
     const std::int32_t after = tour.next(end);
     const std::int32_t count = candidates.count(end);
@@ -140,7 +140,7 @@ bool LinKernighan::extend(std::int32_t i, double gain, double scale) {
                 continue;
             }
             // Its place along the tour is read only when a move through it is checked.
-            t[2 * i + 2] = far;
+            move.t[2 * i + 2] = far;
             move.leftIsOdd[i + 1] = side == 0;
             inMove[far]++;
             const double removed = graph.cost(next, far);
@@ -166,8 +166,8 @@ bool LinKernighan::extend(std::int32_t i, double gain, double scale) {
 
 // Closes the move of k removed edges by joining t(2k) to t1, when that pays.
 bool LinKernighan::tryClosing(std::int32_t k, double gain, double scale) {
-    const std::int32_t last = t[2 * k];
-    const std::int32_t t1 = t[1];
+    const std::int32_t last = move.t[2 * k];
+    const std::int32_t t1 = move.t[1];
     if (!graph.mayJoin(last, t1) || last == t1Next || last == t1Previous) {
         return false;
     }
@@ -190,8 +190,8 @@ bool LinKernighan::tryClosing(std::int32_t k, double gain, double scale) {
 // edge left out, costs an infinite amount.
 bool LinKernighan::levelHasInfiniteTerm(std::int32_t k) const {
     for (std::int32_t j = 1; j < k; j++) {
-        if (std::isinf(graph.cost(t[2 * j], t[2 * j + 1])) ||
-            std::isinf(graph.cost(t[2 * j + 1], t[2 * j + 2]))) {
+        if (std::isinf(graph.cost(move.t[2 * j], move.t[2 * j + 1])) ||
+            std::isinf(graph.cost(move.t[2 * j + 1], move.t[2 * j + 2]))) {
             return true;
         }
     }
@@ -208,7 +208,7 @@ void LinKernighan::keep(double gain, double scale) {
     hasBest = true;
     bestGain = gain;
     bestScale = scale;
-    std::copy(t.begin() + 1, t.begin() + 1 + 2 * moveSize, bestT.begin() + 1);
+    std::copy(move.t.begin() + 1, move.t.begin() + 1 + 2 * moveSize, bestT.begin() + 1);
 }
 
 // Makes the move that closesTour(k) has just accepted, and notes its nodes.
@@ -216,7 +216,7 @@ void LinKernighan::make(std::int32_t k) {
     move.make(journal);
     madeEdges = k;
     for (std::int32_t j = 1; j <= 2 * k; j++) {
-        touch(t[j]);
+        touch(move.t[j]);
     }
 }
 
@@ -246,7 +246,7 @@ LinKernighan::Marks& LinKernighan::marksOf(std::int32_t u) {
 // Whether the edge u-v is among the first i - 1 edges the move in t adds.
 bool LinKernighan::isAddedInMove(std::int32_t u, std::int32_t v, std::int32_t i) const {
     for (std::int32_t j = 1; j < i; j++) {
-        if (sameEdge(t[2 * j], t[2 * j + 1], u, v)) {
+        if (sameEdge(move.t[2 * j], move.t[2 * j + 1], u, v)) {
             return true;
         }
     }
@@ -256,7 +256,7 @@ bool LinKernighan::isAddedInMove(std::int32_t u, std::int32_t v, std::int32_t i)
 // Whether the edge u-v is among the first i edges the move in t removes.
 bool LinKernighan::isRemovedInMove(std::int32_t u, std::int32_t v, std::int32_t i) const {
     for (std::int32_t j = 1; j <= i; j++) {
-        if (sameEdge(t[2 * j - 1], t[2 * j], u, v)) {
+        if (sameEdge(move.t[2 * j - 1], move.t[2 * j], u, v)) {
             return true;
         }
     }

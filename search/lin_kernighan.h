@@ -141,7 +141,6 @@ class LinKernighan {
 
     // The move of the level being searched.
     SequentialMove move;
-    std::array<std::int32_t, 2 * mostEdges + 1>& t = move.t;
     // The tour neighbours of t1 while a level is searched, which no closing joins it to.
     std::int32_t t1Next = 0;
     std::int32_t t1Previous = 0;
