@@ -33,9 +33,10 @@ class SearchGraph;
 //
 // A move is taken only when it shortens the tour for certain (see isTaken): its gain, summed from
 // the costs of the edges it removes and adds, exceeds roundingMargin times the finite sum of
-// their magnitudes, or is +infinity because of an infinite cost among them. Each move then
-// shortens the tour exactly, or trades an infinite step for finite ones, so the search ends on
-// every matrix.
+// their magnitudes, or is +infinity because of an infinite cost among them (a sum that overflows
+// does not count). Each move then shortens the tour exactly, or removes a +infinity step or adds
+// a -infinity one and none of the other sign (that would make the gain NaN), so the search ends
+// on every matrix.
 class LinKernighan {
   public:
     // The most edges a level exchanges.
