@@ -240,37 +240,63 @@ TEST(Solve, AStopBeforeTheCallOrAZeroLimitRunsStartZeroAlone) {
 
 // Kicks without end stop at a stop token set from another thread, at pollStop or at the time
 // limit, and each stopped start replays alone from its seed and kick count.
+// The token and pollStop stop the run once both starts are kicking, whatever the machine's
+// speed (under valgrind a colony takes seconds); a time limit may come before the second start
+// begins, so there only the starts that ran are checked.
 TEST(Solve, EndlessKicksStopAndEachStoppedStartReplaysAlone) {
     const Matrix plane = randomMatrix(200, 3, true);
     StopToken token;
-    std::chrono::steady_clock::time_point begin;
-    std::vector<std::function<void(SolveSettings&)>> stops = {
-        [&](SolveSettings& settings) { settings.stopToken = &token; },
-        [&](SolveSettings& settings) {
-            settings.pollStop = [&] { return std::chrono::steady_clock::now() - begin > 300ms; };
-        },
-        [](SolveSettings& settings) { settings.timeLimit = 300ms; },
+    std::atomic<bool> bothKicking{false};
+    struct Stop {
+        std::function<void(SolveSettings&)> apply;
+        bool waitsForBoth;
     };
-    for (const auto& stop : stops) {
+    const std::vector<Stop> stops = {
+        {[&](SolveSettings& settings) { settings.stopToken = &token; }, true},
+        {[&](SolveSettings& settings) { settings.pollStop = [&] { return bothKicking.load(); }; },
+         true},
+        {[](SolveSettings& settings) { settings.timeLimit = 300ms; }, false},
+    };
+    for (const Stop& stop : stops) {
         SolveSettings settings = improving(2, 2, std::numeric_limits<std::int64_t>::max());
-        stop(settings);
-        begin = std::chrono::steady_clock::now();
+        stop.apply(settings);
+        bothKicking = false;
+        settings.onProgress = [&](const SolveProgress& view) {
+            int kicking = 0;
+            for (const StartProgress& start : view.running) {
+                kicking += !start.inColony && start.kicksDone > 0 ? 1 : 0;
+            }
+            if (kicking == 2) {
+                bothKicking = true;
+            }
+        };
         std::thread stopper([&] {
-            std::this_thread::sleep_for(300ms);
+            while (stop.waitsForBoth && !bothKicking) {
+                std::this_thread::sleep_for(10ms);
+            }
             token.requestStop();
         });
 
         const SolveResult result = solveOn(plane, 4000, settings);
+        bothKicking = true;
         stopper.join();
 
-        ASSERT_EQ(2u, result.stoppedStarts.size());
+        if (stop.waitsForBoth) {
+            ASSERT_EQ(2u, result.stoppedStarts.size());
+        } else {
+            ASSERT_FALSE(result.stoppedStarts.empty());
+        }
         for (const StartOutcome& start : result.stoppedStarts) {
-            EXPECT_TRUE(start.improved && start.stopped);
+            EXPECT_TRUE(start.stopped);
+            // A colony that returns after the limit hands in its path as it is.
+            EXPECT_TRUE(start.improved || !stop.waitsForBoth);
             std::vector<std::int32_t> path = loneColony(settings, plane, start.seed).path;
-            const ImproveOutcome replay =
-                improvePath(plane.cells.data(), plane.n, path.data(), start.kicksDone, start.seed);
-            EXPECT_FALSE(replay.stopped);
-            EXPECT_EQ(replay.length, start.length);
+            if (start.improved) {
+                const ImproveOutcome replay = improvePath(plane.cells.data(), plane.n,
+                                                          path.data(), start.kicksDone, start.seed);
+                EXPECT_FALSE(replay.stopped);
+                EXPECT_EQ(replay.length, start.length);
+            }
             EXPECT_EQ(path, start.path);
         }
         EXPECT_EQ(result.best.path, result.path) << "no recombination after a stop";
