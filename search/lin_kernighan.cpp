@@ -171,7 +171,9 @@ bool LinKernighan::tryClosing(std::int32_t k, double gain, double scale) {
     if (!graph.mayJoin(last, t1) || last == t1Next || last == t1Previous) {
         return false;
     }
-    const double closing = graph.cost(last, t1);
+    // The graph's costs are the same both ways round; from t1's side every closing of a chain
+    // reads one row of the matrix.
+    const double closing = graph.cost(t1, last);
     const double total = gain - closing;
     const double totalScale = scale + std::fabs(closing);
     const bool infiniteTerm = !std::isfinite(totalScale) &&
