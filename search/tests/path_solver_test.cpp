@@ -240,56 +240,43 @@ TEST(Solve, AStopBeforeTheCallOrAZeroLimitRunsStartZeroAlone) {
 
 // Kicks without end stop at a stop token set from another thread, at pollStop or at the time
 // limit, and each stopped start replays alone from its seed and kick count.
-// The token and pollStop stop the run once both starts are kicking, whatever the machine's
-// speed (under valgrind a colony takes seconds); a time limit may come before the second start
-// begins, so there only the starts that ran are checked.
+// The token and pollStop stop the run once a start is kicking, whatever the machine's speed
+// (under valgrind a colony takes seconds, and a thread may wait long for its turn); the other
+// start may then still be in its colony, whose path it hands in as it is.
 TEST(Solve, EndlessKicksStopAndEachStoppedStartReplaysAlone) {
-    const Matrix plane = randomMatrix(200, 3, true);
+    const Matrix plane = randomMatrix(60, 3, true);
     StopToken token;
-    std::atomic<bool> bothKicking{false};
-    struct Stop {
-        std::function<void(SolveSettings&)> apply;
-        bool waitsForBoth;
+    std::atomic<bool> kicking{false};
+    const std::vector<std::function<void(SolveSettings&)>> stops = {
+        [&](SolveSettings& settings) { settings.stopToken = &token; },
+        [&](SolveSettings& settings) { settings.pollStop = [&] { return kicking.load(); }; },
+        [](SolveSettings& settings) { settings.timeLimit = 300ms; },
     };
-    const std::vector<Stop> stops = {
-        {[&](SolveSettings& settings) { settings.stopToken = &token; }, true},
-        {[&](SolveSettings& settings) { settings.pollStop = [&] { return bothKicking.load(); }; },
-         true},
-        {[](SolveSettings& settings) { settings.timeLimit = 300ms; }, false},
-    };
-    for (const Stop& stop : stops) {
+    for (const auto& stop : stops) {
         SolveSettings settings = improving(2, 2, std::numeric_limits<std::int64_t>::max());
-        stop.apply(settings);
-        bothKicking = false;
+        stop(settings);
+        kicking = false;
         settings.onProgress = [&](const SolveProgress& view) {
-            int kicking = 0;
             for (const StartProgress& start : view.running) {
-                kicking += !start.inColony && start.kicksDone > 0 ? 1 : 0;
-            }
-            if (kicking == 2) {
-                bothKicking = true;
+                if (!start.inColony && start.kicksDone > 0) {
+                    kicking = true;
+                }
             }
         };
         std::thread stopper([&] {
-            while (stop.waitsForBoth && !bothKicking) {
+            while (!kicking) {
                 std::this_thread::sleep_for(10ms);
             }
             token.requestStop();
         });
 
         const SolveResult result = solveOn(plane, 4000, settings);
-        bothKicking = true;
+        kicking = true;
         stopper.join();
 
-        if (stop.waitsForBoth) {
-            ASSERT_EQ(2u, result.stoppedStarts.size());
-        } else {
-            ASSERT_FALSE(result.stoppedStarts.empty());
-        }
+        ASSERT_FALSE(result.stoppedStarts.empty());
         for (const StartOutcome& start : result.stoppedStarts) {
             EXPECT_TRUE(start.stopped);
-            // A colony that returns after the limit hands in its path as it is.
-            EXPECT_TRUE(start.improved || !stop.waitsForBoth);
             std::vector<std::int32_t> path = loneColony(settings, plane, start.seed).path;
             if (start.improved) {
                 const ImproveOutcome replay = improvePath(plane.cells.data(), plane.n,
