@@ -1,8 +1,15 @@
-# Checks the symbol tables of the built JNI library: it exports the entry alone, and a Windows
-# DLL imports only DLLs that every Windows has. Prints the tables it read.
-#   cmake -D LIBRARY=<file> -D FORMAT=elf|pe -D NM=<nm> -D OBJDUMP=<objdump> -P <this file>
+# Checks the symbol tables of a built JNI library: it exports its entries alone (by default the
+# colony's one entry; ENTRIES, comma-separated, names others), and a Windows DLL imports only
+# DLLs that every Windows has. Prints the tables it read.
+#   cmake -D LIBRARY=<file> -D FORMAT=elf|pe -D NM=<nm> -D OBJDUMP=<objdump> [-D ENTRIES=<a,b>]
+#       -P <this file>
 cmake_minimum_required(VERSION 3.25)
-set(entry Java_velmora_bioinfo_kestro_AntColonyJNI_findBestTour)
+if(DEFINED ENTRIES)
+    string(REPLACE "," ";" entries "${ENTRIES}")
+else()
+    set(entries Java_velmora_bioinfo_kestro_AntColonyJNI_findBestTour)
+endif()
+list(SORT entries)
 # Windows' own DLLs that the MinGW-w64 runtime may import: the system's C runtime and kernel.
 set(windows_dlls KERNEL32.dll msvcrt.dll)
 
@@ -59,6 +66,7 @@ else()
 endif()
 
 message(STATUS "exported symbols: ${exports}")
-if(NOT exports STREQUAL entry)
-    message(FATAL_ERROR "${LIBRARY} must export ${entry} alone, but exports: ${exports}")
+list(SORT exports)
+if(NOT exports STREQUAL entries)
+    message(FATAL_ERROR "${LIBRARY} must export ${entries} alone, but exports: ${exports}")
 endif()

@@ -1,14 +1,18 @@
 // Compares the solves of the differential test across platforms. Without arguments it prints
 // this platform's results: for every solve the path, length and next seed with digests of its
-// heuristic, trail and choice matrices, and every distinct call of pow the solves made. With
-// --compare it reads such a printout from another platform on standard input, reruns the same
-// solves and the same pow calls here and reports what differs; it fails unless the paths,
-// lengths and next seeds differ exactly where the platforms are known to. The solver's calls of
-// pow are recorded through the linker's --wrap=pow.
+// heuristic, trail and choice matrices, every distinct call of pow the solves made, and a few
+// runs of the search engine on golden cases (improvements with kicks, a multi-start, lower
+// bounds). With --compare it reads such a printout from another platform on standard input,
+// reruns the same solves, engine runs and pow calls here and reports what differs; it fails
+// unless the paths, lengths and next seeds differ exactly where the platforms are known to and
+// every engine run gives the same bits. The solver's calls of pow are recorded through the
+// linker's --wrap=pow.
 
 #include <kestro/ant_colony.h>
+#include <kestro/path_solver.h>
 
 #include "differential_cases.h"
+#include "golden_cases.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -114,7 +118,88 @@ std::map<SolveName, SolveResult> solveAll() {
     return results;
 }
 
-void print(const std::map<SolveName, SolveResult>& results) {
+// What one engine run gave: the hash of its path, its length's bits and one more number (the
+// kicks made, or the best start and the next seed), all of which must agree across platforms.
+struct EngineResult {
+    std::uint64_t path = 0;
+    std::uint64_t length = 0;
+    std::uint64_t detail = 0;
+    bool operator==(const EngineResult& other) const {
+        return std::tie(path, length, detail) == std::tie(other.path, other.length, other.detail);
+    }
+};
+
+struct Improvement {
+    const char* caseName;
+    std::int64_t kicks;
+    std::uint64_t seed;
+};
+
+const Improvement engineImprovements[] = {{"euclid-200-10", 300, 5489},
+                                          {"real-300-23", 100, 4294967295u},
+                                          {"asymmetric-150-44", 300, 1},
+                                          {"clustered-400-32", 100, 18446744073709551615u}};
+const char* const engineSolves[] = {"euclid-100-9", "asymmetric-30-43"};
+const char* const engineBounds[] = {"euclid-500-11", "real-300-23", "asymmetric-150-44"};
+
+kestro::golden::DrawnCase drawGoldenCase(const char* name) {
+    return kestro::golden::drawCase(kestro::golden::parseCaseName(name));
+}
+
+std::int32_t nodeCountOf(const kestro::golden::DrawnCase& drawn) {
+    return static_cast<std::int32_t>(drawn.path.size());
+}
+
+EngineResult improve(const Improvement& run) {
+    kestro::golden::DrawnCase drawn = drawGoldenCase(run.caseName);
+    const kestro::ImproveOutcome outcome = kestro::improvePath(
+        drawn.matrix.data(), nodeCountOf(drawn), drawn.path.data(), run.kicks, run.seed);
+    return {kestro::golden::hashPath(drawn.path), bitsOf(outcome.length),
+            static_cast<std::uint64_t>(outcome.kicksDone)};
+}
+
+// Four improving starts with a few dozen kicks, recombined.
+EngineResult solveWithEngine(const char* caseName) {
+    const kestro::golden::DrawnCase drawn = drawGoldenCase(caseName);
+    kestro::SolveSettings settings;
+    settings.colony.setIterationCount(5);
+    settings.colony.setAntCount(5);
+    settings.starts = 4;
+    settings.improve = true;
+    settings.kicks = 40;
+    const kestro::SolveResult result =
+        kestro::solve(drawn.matrix.data(), nodeCountOf(drawn), 5489, settings);
+    return {kestro::golden::hashPath(result.path), bitsOf(result.length),
+            static_cast<std::uint64_t>(result.best.start) << 32 | result.nextSeed};
+}
+
+EngineResult boundWithEngine(const char* caseName) {
+    const kestro::golden::DrawnCase drawn = drawGoldenCase(caseName);
+    return {0, bitsOf(kestro::lowerBound(drawn.matrix.data(), nodeCountOf(drawn))), 0};
+}
+
+// Keyed by names without spaces, such as improve:euclid-200-10:300:5489.
+std::map<std::string, EngineResult> runEngine() {
+    std::map<std::string, EngineResult> results;
+    for (const Improvement& run : engineImprovements) {
+        results["improve:" + std::string(run.caseName) + ":" + std::to_string(run.kicks) + ":" +
+                std::to_string(run.seed)] = improve(run);
+    }
+    for (const char* caseName : engineSolves) {
+        results["solve:" + std::string(caseName)] = solveWithEngine(caseName);
+    }
+    for (const char* caseName : engineBounds) {
+        results["bound:" + std::string(caseName)] = boundWithEngine(caseName);
+    }
+    return results;
+}
+
+void print(const std::map<SolveName, SolveResult>& results,
+           const std::map<std::string, EngineResult>& engineResults) {
+    for (const auto& [name, r] : engineResults) {
+        std::printf("engine %s %016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", name.c_str(),
+                    r.path, r.length, r.detail);
+    }
     for (const auto& [name, r] : results) {
         std::printf("solve %zu %" PRId32 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64
                     " %016" PRIx64 " %016" PRIx64 "\n",
@@ -129,6 +214,7 @@ void print(const std::map<SolveName, SolveResult>& results) {
 
 struct Printout {
     std::map<SolveName, SolveResult> solves;
+    std::map<std::string, EngineResult> engineRuns;
     std::vector<PowCall> calls;
     bool complete = true;
 };
@@ -141,11 +227,16 @@ Printout readPrintout(std::FILE* in) {
         std::int32_t k = 0;
         SolveResult r;
         PowCall call{};
-        if (std::sscanf(line,
-                        "solve %zu %" SCNd32 " %" SCNx64 " %" SCNx64 " %" SCNx64 " %" SCNx64
-                        " %" SCNx64 " %" SCNx64,
-                        &series, &k, &r.path, &r.length, &r.nextSeed, &r.heuristic, &r.trails,
-                        &r.choices) == 8) {
+        char engineName[128];
+        EngineResult e;
+        if (std::sscanf(line, "engine %127s %" SCNx64 " %" SCNx64 " %" SCNx64, engineName, &e.path,
+                        &e.length, &e.detail) == 4) {
+            printout.engineRuns[engineName] = e;
+        } else if (std::sscanf(line,
+                               "solve %zu %" SCNd32 " %" SCNx64 " %" SCNx64 " %" SCNx64 " %" SCNx64
+                               " %" SCNx64 " %" SCNx64,
+                               &series, &k, &r.path, &r.length, &r.nextSeed, &r.heuristic,
+                               &r.trails, &r.choices) == 8) {
             printout.solves[{series, k}] = r;
         } else if (std::sscanf(line, "pow %" SCNx64 " %" SCNx64 " %" SCNx64, &call.base,
                                &call.exponent, &call.result) == 3) {
@@ -291,6 +382,20 @@ bool compareSolves(const std::map<SolveName, SolveResult>& there,
     return pathDifferences == knownPathDifferences;
 }
 
+// Fails when any engine run gives other bits here.
+bool compareEngine(const std::map<std::string, EngineResult>& there,
+                   const std::map<std::string, EngineResult>& here) {
+    std::size_t differing = 0;
+    for (const auto& [name, t] : there) {
+        if (!(here.at(name) == t)) {
+            ++differing;
+            std::printf("different path, length or detail in the engine's %s\n", name.c_str());
+        }
+    }
+    std::printf("engine runs: %zu compared, %zu differ here\n", there.size(), differing);
+    return differing == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -300,20 +405,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::map<SolveName, SolveResult> results = solveAll();
+    const std::map<std::string, EngineResult> engineResults = runEngine();
     if (!compare) {
-        print(results);
+        print(results, engineResults);
         return 0;
     }
     const Printout there = readPrintout(stdin);
     const auto sameName = [](const auto& a, const auto& b) { return a.first == b.first; };
-    if (!there.complete || !std::equal(there.solves.begin(), there.solves.end(), results.begin(),
-                                       results.end(), sameName)) {
+    if (!there.complete ||
+        !std::equal(there.solves.begin(), there.solves.end(), results.begin(), results.end(),
+                    sameName) ||
+        !std::equal(there.engineRuns.begin(), there.engineRuns.end(), engineResults.begin(),
+                    engineResults.end(), sameName)) {
         std::fprintf(
             stderr,
             "standard input is not a complete printout of this program, of the same solves\n");
         return 2;
     }
     const bool knownPaths = compareSolves(there.solves, results);
+    const bool sameEngine = compareEngine(there.engineRuns, engineResults);
     comparePow(there.calls);
-    return knownPaths ? 0 : 1;
+    return knownPaths && sameEngine ? 0 : 1;
 }

@@ -16,7 +16,8 @@ package velmora.bioinfo.kestro;
  */
 public class AntColonyJNI {
     static {
-        NativeLibraryLoader.load();
+        NativeLibraryLoader.load(NativeLibraryLoader.LIBRARY_NAME,
+                () -> new AntColonyJNI().findBestTour(0, 0, 0, 0, 0, 0, 0, 0, 0, null, null));
     }
 
     /**

@@ -287,7 +287,7 @@ public final class ColonySettings {
      */
     public OpenPath solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
-        NativeMemory.coloniesAtOnce(n, antCount, 1);
+        NativeMemory.requireOneColony(n, antCount, Double.BYTES * (long) n * n);
         return run(MatrixArguments.forLibrary(distances, n), n, seed);
     }
 
@@ -307,9 +307,18 @@ public final class ColonySettings {
      */
     public OpenPath solve(double[][] distances, long seed) {
         double[] cells = MatrixArguments.rowMajor(distances);
-        NativeMemory.coloniesAtOnce(distances.length, antCount, 1);
+        NativeMemory.requireOneColony(distances.length, antCount, 0);
         return run(MatrixArguments.forLibraryInPlace(cells, distances.length), distances.length,
                 seed);
+    }
+
+    /**
+     * The real-valued settings in the order the native engine takes them: alpha, beta, trail
+     * persistence, deposit constant, initial pheromone, random move rate and elite weight.
+     */
+    double[] realSettings() {
+        return new double[] {alpha, beta, trailPersistence, depositConstant, initialPheromone,
+                randomMoveRate, eliteWeight};
     }
 
     /**

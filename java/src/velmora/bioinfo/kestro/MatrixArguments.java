@@ -1,7 +1,6 @@
 package velmora.bioinfo.kestro;
 
 import java.util.Objects;
-import velmora.bioinfo.kestro.search.MatrixPairs;
 
 /**
  * The checks of a caller's distance matrix, and its conversion to the form that findBestTour

@@ -21,9 +21,10 @@ import java.util.function.Consumer;
  * best 16 are recombined, from the best one's, into {@link MultiStartResult#path()}, which is
  * never longer than the best start's path and often shorter.
  *
- * <p>Values of this class are immutable and may be shared; each {@link #solve} runs on threads
- * of its own, which have all ended when it returns: as many as given, or fewer when native
- * memory does not hold that many colonies at once (see {@link #coloniesAtOnce}).
+ * <p>Values of this class are immutable and may be shared; each {@link #solve} runs in the native
+ * engine, on native threads of its own, which have all ended when it returns: as many as given,
+ * or fewer when native memory does not hold that many colonies at once (see
+ * {@link #coloniesAtOnce}). The listeners run on the thread that called {@code solve}.
  *
  * <pre>{@code
  * MultiStartResult result = new MultiStart(ColonySettings.defaults(), 8, 8)
@@ -33,13 +34,22 @@ import java.util.function.Consumer;
  * }</pre>
  */
 public final class MultiStart {
-    private static final Consumer<StartResult> NO_LISTENER = result -> {};
+    /** The kick count of a multi-start that does not improve its paths. */
+    private static final long NOT_IMPROVING = -1;
+    /** The limit of a run without a time limit. */
+    private static final long NO_LIMIT = Long.MAX_VALUE;
+    /**
+     * The paths that a solve builds in the heap at once, each held twice (the array handed up
+     * and the copy of its {@link OpenPath}): an ended start's, the best one's and the result's.
+     */
+    private static final long PATHS_IN_THE_HEAP = 2 * 3;
 
     private final ColonySettings settings;
     private final int starts;
     private final int threads;
     private final long kicks;
     private final long limitNanos;
+    /** Null for none, as progressListener. */
     private final Consumer<StartResult> listener;
     private final Consumer<MultiStartProgress> progressListener;
 
@@ -56,8 +66,7 @@ public final class MultiStart {
      */
     public MultiStart(ColonySettings settings, int starts, int threads) {
         this(Objects.requireNonNull(settings, "settings"), atLeastOne("starts", starts),
-                atLeastOne("threads", threads), StartWork.NOT_IMPROVING, MultiStartRun.NO_LIMIT,
-                NO_LISTENER, null);
+                atLeastOne("threads", threads), NOT_IMPROVING, NO_LIMIT, null, null);
     }
 
     private MultiStart(ColonySettings settings, int starts, int threads, long kicks,
@@ -128,9 +137,9 @@ public final class MultiStart {
     /**
      * A copy that hands every ended start to {@code onFinish}, once per start, as soon as it has
      * ended, also when a time limit or an interrupt stopped its kicks. The calls come from the
-     * worker threads, in the order the starts end, but never two at a time, nor at the same
-     * time as a call of the progress listener. An exception from {@code onFinish} counts as a
-     * failure of that start.
+     * thread that called {@link #solve}, in the order the starts end, one at a time and never at
+     * the same time as a call of the progress listener. An exception from {@code onFinish}
+     * counts as a failure of that start.
      *
      * @param onFinish receives each ended start
      * @return the copy with this listener, in place of any earlier one
@@ -144,9 +153,9 @@ public final class MultiStart {
     /**
      * A copy that tells {@code onProgress} where the run stands: which starts are in their
      * colony, the kicks each has made, the best length so far and the time left. It is called
-     * when a start begins, when its colony returns and when it ends, from that start's thread,
-     * and about once a second in between from the thread that called {@link #solve}; never two
-     * calls at a time, nor at the same time as the listener of {@link #withListener}. A view
+     * when a start begins, when its colony returns and when it ends, and about once a second in
+     * between, always from the thread that called {@link #solve}; never two calls at a time,
+     * nor at the same time as the listener of {@link #withListener}. A view
      * handed out later never shows an earlier state. An exception from {@code onProgress}
      * stops the run and reaches the caller of {@code solve}, unless a start failed too.
      *
@@ -163,22 +172,30 @@ public final class MultiStart {
      * How many colonies {@link #solve} runs at once on a matrix of {@code nodeCount} nodes,
      * given the native memory this process can use now: the number of threads, or of starts
      * when there are fewer, or fewer still when that many colonies would not fit. Each colony
-     * call takes about 2.5 n x n matrices of doubles outside the heap (the colony's own arrays,
-     * and the JVM's copy of the matrix for the native call); they must fit, with room for the
-     * JVM and for the heap to grow to its maximum, into the physical memory available, the
-     * memory limit of the process's control group and its address-space limit (ulimit -v),
-     * where Linux sets these. A larger heap only takes from that room.
+     * takes about 1.5 n x n matrices of doubles outside the heap, its own arrays; besides them
+     * the solve holds one native copy of the matrix and, for an asymmetric one, its transpose,
+     * which all colonies read. They must fit, with room for what the solve allocates in the
+     * heap, into the physical memory available, the memory limit of the process's control group
+     * and its address-space limit (ulimit -v), where these are set. The heap counts with what
+     * it holds now: its unused maximum is not taken from that room.
      *
      * @param nodeCount the number of nodes n, at least 1
      * @return the number of colonies at once, at least 1
      * @throws OutOfMemoryError if not even one colony fits; the message names native memory,
-     *     the size of a colony and the limit that leaves too little
+     *     the limit that leaves too little and, when the heap holds enough memory it does not
+     *     use, that a smaller -Xmx would leave room
      * @throws IllegalArgumentException if {@code nodeCount} is below 1
      */
     public int coloniesAtOnce(int nodeCount) {
         atLeastOne("nodeCount", nodeCount);
-        return NativeMemory.coloniesAtOnce(nodeCount, settings.antCount(),
-                Math.min(threads, starts));
+        try {
+            return SearchEngine.coloniesAtOnce(nodeCount, settings.realSettings(),
+                    settings.iterationCount(), settings.antCount(), starts, threads, kicks,
+                    heapBytes(nodeCount));
+        } catch (OutOfMemoryError shortage) {
+            throw NativeMemory.withHeapAdvice(shortage,
+                    NativeMemory.colonyFootprintBytes(nodeCount, settings.antCount()));
+        }
     }
 
     /**
@@ -210,13 +227,17 @@ public final class MultiStart {
      */
     public MultiStartResult solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
-        int colonies = coloniesAtOnce(n);
-        StartWork work = new StartWork(settings, distances,
-                MatrixArguments.forLibrary(distances, n), n, kicks);
-        MultiStartRun run = new MultiStartRun(work, starts, seed & 0xFFFFFFFFL, limitNanos,
-                listener, progressListener);
-        run.runStarts(colonies);
-        return run.result();
+        coloniesAtOnce(n);
+        MultiStartCall call = new MultiStartCall(listener, progressListener, seed & 0xFFFFFFFFL);
+        SearchEngine.solve(distances, n, seed, settings.realSettings(), settings.iterationCount(),
+                settings.antCount(), starts, threads, kicks, limitNanos == NO_LIMIT ? -1
+                        : limitNanos, heapBytes(n), call);
+        return call.result();
+    }
+
+    /** What a solve of n nodes allocates in the heap: a few paths, however many starts run. */
+    private static long heapBytes(int nodeCount) {
+        return PATHS_IN_THE_HEAP * Integer.BYTES * (long) nodeCount;
     }
 
     private static int atLeastOne(String name, int value) {
@@ -227,7 +248,6 @@ public final class MultiStart {
     }
 
     private static long saturatedNanos(Duration limit) {
-        return limit.compareTo(Duration.ofNanos(MultiStartRun.NO_LIMIT)) >= 0
-                ? MultiStartRun.NO_LIMIT : limit.toNanos();
+        return limit.compareTo(Duration.ofNanos(NO_LIMIT)) >= 0 ? NO_LIMIT : limit.toNanos();
     }
 }

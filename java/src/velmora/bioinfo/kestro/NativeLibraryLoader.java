@@ -22,17 +22,19 @@ import java.util.List;
 import java.util.regex.Pattern;
 
 /**
- * Loads the native library of {@link AntColonyJNI} into the class loader of this package.
+ * Loads the native libraries into the class loader of this package: that of {@link AntColonyJNI}
+ * and that of {@link SearchEngine}, each when its class is first used.
  *
- * <p>The jar packages one copy of the library per platform, at
+ * <p>The jar packages one copy of each library per platform, at
  * {@code native/<os>/<arch>/} beside this class (see {@link NativePlatform}), and lists those
- * platforms, one a line, in {@code native/platforms.txt}. That copy is the one built with these
- * classes, so it comes first: a library of the same name on {@code java.library.path}, perhaps
- * of another version, serves only when the jar carries none for the platform or when the system
- * property {@value #LIBRARY_PATH_PROPERTY} is {@code true}.
+ * platforms, one a line, in {@code native/platforms.txt}. Those copies are the ones built with
+ * these classes, so they come first: a library of the same name on {@code java.library.path},
+ * perhaps of another version, serves only when the jar carries none for the platform or when the
+ * system property {@value #LIBRARY_PATH_PROPERTY} is {@code true}.
  */
 final class NativeLibraryLoader {
     static final String LIBRARY_NAME = "velmora_bioinfo_kestro_AntColonyJNI";
+    static final String ENGINE_LIBRARY_NAME = "velmora_bioinfo_kestro_SearchEngine";
     /** The system property naming the folder to extract into when java.io.tmpdir fails. */
     static final String FALLBACK_FOLDER_PROPERTY = "kestro.native.dir";
     /** The system property that, set to true, loads the library from java.library.path. */
@@ -49,44 +51,48 @@ final class NativeLibraryLoader {
      * Loads the copy packaged for this platform, extracted to {@code java.io.tmpdir} or, when
      * that fails, to the folder in {@code kestro.native.dir}; or the library on
      * {@code java.library.path} when the jar carries none for this platform or
-     * {@code kestro.native.useLibraryPath} is true. Then checks that the library has the entry
-     * that {@link AntColonyJNI} declares, which the JVM would otherwise look up only at the
-     * first call.
+     * {@code kestro.native.useLibraryPath} is true. Then checks that the library has the
+     * entries that its class declares, which the JVM would otherwise look up only at the first
+     * call: {@code bindEntries} calls each native method with arguments it refuses at once.
+     *
+     * @param library the library's name, as {@link System#mapLibraryName} takes it
+     * @param bindEntries calls the native methods; throws UnsatisfiedLinkError for one unbound
      *
      * @throws UnsatisfiedLinkError if no library loads, or the one loaded lacks the entry; the
      *     message names each place tried and why it failed, or the file that lacks the entry and
      *     how to load the other one, and each failure is attached as a suppressed exception
      */
-    static void load() {
+    static void load(String library, Runnable bindEntries) {
         String platform = NativePlatform.current();
-        String fileName = System.mapLibraryName(LIBRARY_NAME);
+        String fileName = System.mapLibraryName(library);
         URL packaged = NativeLibraryLoader.class.getResource("native/" + platform + "/" + fileName);
         Attempts attempts = new Attempts();
         if (packaged == null) {
-            Path loaded = loadFromLibraryPath(fileName, attempts);
+            Path loaded = loadFromLibraryPath(library, fileName, attempts);
             if (loaded == null) {
-                throw attempts.error("Cannot load the native library " + LIBRARY_NAME + ": the kestro"
+                throw attempts.error("Cannot load the native library " + library + ": the kestro"
                         + " jar carries none for " + platform + " (os.name \""
                         + System.getProperty("os.name") + "\", os.arch \""
                         + System.getProperty("os.arch") + "\"); it carries " + packagedPlatforms()
                         + ". Tried:", "");
             }
-            requireEntry(loaded, "found on java.library.path", "The kestro jar carries no copy"
-                    + " for " + platform + ": replace that file with the library of this kestro"
-                    + " version.");
+            requireEntry(bindEntries, loaded, "found on java.library.path", "The kestro jar"
+                    + " carries no copy for " + platform + ": replace that file with the library"
+                    + " of this kestro version.");
         } else if (Boolean.getBoolean(LIBRARY_PATH_PROPERTY)) {
-            Path loaded = loadFromLibraryPath(fileName, attempts);
+            Path loaded = loadFromLibraryPath(library, fileName, attempts);
             if (loaded == null) {
-                throw attempts.error("Cannot load the native library " + LIBRARY_NAME + " from"
+                throw attempts.error("Cannot load the native library " + library + " from"
                         + " java.library.path, as the system property " + LIBRARY_PATH_PROPERTY
                         + " asks. Tried:", "\n" + useThePackagedCopy());
             }
-            requireEntry(loaded, "found on java.library.path, as " + LIBRARY_PATH_PROPERTY
-                    + " asks", useThePackagedCopy());
+            requireEntry(bindEntries, loaded, "found on java.library.path, as "
+                    + LIBRARY_PATH_PROPERTY + " asks", useThePackagedCopy());
         } else {
-            loadPackagedCopy(platform, packaged, attempts);
-            requireEntry(packaged, "the copy in the kestro jar", "Set the system property "
-                    + LIBRARY_PATH_PROPERTY + " to true to load the one on java.library.path instead.");
+            loadPackagedCopy(library, platform, packaged, attempts);
+            requireEntry(bindEntries, packaged, "the copy in the kestro jar", "Set the system"
+                    + " property " + LIBRARY_PATH_PROPERTY + " to true to load the one on"
+                    + " java.library.path instead.");
         }
     }
 
@@ -96,11 +102,11 @@ final class NativeLibraryLoader {
     }
 
     /** Loads the first file of the library's name in a folder of java.library.path, if any. */
-    private static Path loadFromLibraryPath(String fileName, Attempts attempts) {
+    private static Path loadFromLibraryPath(String library, String fileName, Attempts attempts) {
         String libraryPath = System.getProperty("java.library.path", "");
         Path file = findInFolders(libraryPath, fileName);
         if (file == null) {
-            attempts.add("no " + LIBRARY_NAME + " in java.library.path: " + libraryPath, null);
+            attempts.add("no " + library + " in java.library.path: " + libraryPath, null);
             return null;
         }
         try {
@@ -127,11 +133,12 @@ final class NativeLibraryLoader {
         return null;
     }
 
-    private static void loadPackagedCopy(String platform, URL packaged, Attempts attempts) {
+    private static void loadPackagedCopy(String library, String platform, URL packaged,
+            Attempts attempts) {
         for (String folderProperty : extractionFolderProperties()) {
             String folder = System.getProperty(folderProperty);
             try {
-                loadCopy(packaged, Path.of(folder));
+                loadCopy(library, packaged, Path.of(folder));
                 return;
             } catch (IOException | InvalidPathException | UnsatisfiedLinkError failed) {
                 attempts.add("the packaged copy extracted to " + folderProperty + " (" + folder
@@ -142,18 +149,19 @@ final class NativeLibraryLoader {
                 ? "\nSet the system property " + FALLBACK_FOLDER_PROPERTY + " to a writable folder"
                         + " whose file system allows running code, to extract the library there."
                 : "";
-        throw attempts.error("Cannot load the native library " + LIBRARY_NAME + " for " + platform
+        throw attempts.error("Cannot load the native library " + library + " for " + platform
                 + ". Tried:", advice);
     }
 
     /**
-     * The JVM binds a native method at its first call, so a library without this class's entry
-     * loads without complaint and fails only there. A call with null arrays binds the entry, and
-     * the entry refuses it at once, before it reads anything else.
+     * The JVM binds a native method at its first call, so a library without its class's entries
+     * loads without complaint and fails only there. Calls with null arrays bind the entries, and
+     * the entries refuse them at once, before they read anything else.
      */
-    private static void requireEntry(Object file, String origin, String advice) {
+    private static void requireEntry(Runnable bindEntries, Object file, String origin,
+            String advice) {
         try {
-            new AntColonyJNI().findBestTour(0, 0, 0, 0, 0, 0, 0, 0, 0, null, null);
+            bindEntries.run();
         } catch (UnsatisfiedLinkError unbound) {
             UnsatisfiedLinkError error = new UnsatisfiedLinkError("The native library loaded from "
                     + file + " (" + origin + ") does not fit this kestro version: it lacks the entry "
@@ -161,7 +169,8 @@ final class NativeLibraryLoader {
             error.addSuppressed(unbound);
             throw error;
         } catch (RuntimeException | NoSuchFieldError refused) {
-            // The entry is there: it refused the null arrays, or a class without its seed field.
+            // The entries are there: they refused the null arrays, or a class without its seed
+            // field.
         }
     }
 
@@ -196,8 +205,8 @@ final class NativeLibraryLoader {
      * A system that keeps a loaded library's file from being deleted (Windows) gets the file
      * deleted at exit, when it can; what stays behind there is swept by a later load.
      */
-    private static void loadCopy(URL packaged, Path folder) throws IOException {
-        String fileName = System.mapLibraryName(LIBRARY_NAME);
+    private static void loadCopy(String library, URL packaged, Path folder) throws IOException {
+        String fileName = System.mapLibraryName(library);
         sweepStaleCopies(folder, fileName);
         Path copy = Files.createTempFile(folder, COPY_PREFIX, "-" + fileName);
         boolean loaded = false;

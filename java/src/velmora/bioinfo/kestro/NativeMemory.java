@@ -9,15 +9,18 @@ import java.util.Optional;
 import java.util.stream.Stream;
 
 /**
- * How many colonies fit into the native memory this process can still use, under each of the
- * limits Linux sets: physical memory, the memory limit of its control group (cgroup v1 or v2,
- * the tightest of its own and its ancestors') and its address-space limit (ulimit -v). Where a
- * limit cannot be read, as on other systems, it does not count.
+ * Whether a colony of {@link ColonySettings#solve} fits into the native memory this process can
+ * still use, under each of the limits Linux sets: physical memory, the memory limit of its
+ * control group (cgroup v1 or v2, the tightest of its own and its ancestors') and its
+ * address-space limit (ulimit -v). Where a limit cannot be read, as on other systems, it does
+ * not count. (The multi-start asks the native engine, which reads the same limits.)
  *
- * <p>The native library cannot be asked, so the size of a colony mirrors its own formula. Under
- * physical memory and a cgroup limit, the heap may still grow to its maximum and takes that
- * room first; the address space already holds the whole heap, reserved at start, but every
- * colony's thread also reserves a stack and an arena of the C allocator there.
+ * <p>The colony's library cannot be asked, so the size of a colony mirrors its own formula. The
+ * heap counts with what it holds now, which the process's usage already shows, and with what
+ * the call itself will allocate there, which takes room first under physical memory and a
+ * cgroup limit; its unused maximum does not count, as the heap may never grow to it. The address
+ * space already holds the whole heap, reserved at start, but every colony's thread also
+ * reserves a stack and an arena of the C allocator there.
  */
 final class NativeMemory {
     /**
@@ -53,7 +56,7 @@ final class NativeMemory {
 
     /**
      * The room left under each limit, in bytes, {@link Long#MAX_VALUE} where there is none;
-     * the heap's headroom and the JVM's reserve already taken off.
+     * the call's heap and the JVM's reserve already taken off.
      */
     NativeMemory(long physical, long cgroup, long addressSpace) {
         this.physical = physical;
@@ -61,46 +64,68 @@ final class NativeMemory {
         this.addressSpace = addressSpace;
     }
 
-    /** The limits of this process, read from Linux's /proc and /sys under {@code root}. */
-    static NativeMemory of(Path root, long heapHeadroom) {
+    /**
+     * The limits of this process, read from Linux's /proc and /sys under {@code root}, less
+     * {@code heapBytes} that the call will allocate in the heap.
+     */
+    static NativeMemory of(Path root, long heapBytes) {
         return new NativeMemory(
-                less(availablePhysical(root), heapHeadroom + JVM_RESERVE),
-                less(availableInCgroup(root), heapHeadroom + JVM_RESERVE),
+                less(availablePhysical(root), heapBytes + JVM_RESERVE),
+                less(availableInCgroup(root), heapBytes + JVM_RESERVE),
                 less(availableAddressSpace(root), JVM_RESERVE));
     }
 
-    /** The limits of the running process. */
-    static NativeMemory ofThisProcess() {
-        Runtime runtime = Runtime.getRuntime();
-        return of(Path.of("/"), runtime.maxMemory() - runtime.totalMemory());
+    /** About the native memory of one colony: its own arrays, as the library counts them. */
+    static double colonyFootprintBytes(int nodeCount, int antCount) {
+        double n = nodeCount;
+        double ants = Math.max(antCount, 0) + 1.0;
+        return COLONY_BYTES_PER_CELL * n * n + COLONY_BYTES_PER_NODE * n
+                + ants * (ANT_BYTES_PER_NODE * n + ANT_BYTES);
     }
 
     /** About the native memory of one colony call: the colony and the JVM's copy of the matrix. */
     static double colonyBytes(int nodeCount, int antCount) {
         double n = nodeCount;
-        double ants = Math.max(antCount, 0) + 1.0;
-        return (COLONY_BYTES_PER_CELL + ARRAY_COPY_BYTES_PER_CELL) * n * n
-                + COLONY_BYTES_PER_NODE * n + ants * (ANT_BYTES_PER_NODE * n + ANT_BYTES);
+        return colonyFootprintBytes(nodeCount, antCount) + ARRAY_COPY_BYTES_PER_CELL * n * n;
     }
 
     /**
-     * How many of {@code wanted} colonies of n nodes and m ants to run at once: all of them
-     * when they fit, else as many as fit.
+     * Checks that one colony call of n nodes and m ants fits, with {@code heapBytes} that the
+     * call allocates in the heap.
      *
-     * @throws OutOfMemoryError if not even one fits, naming native memory and the tightest
-     *     limit
+     * @throws OutOfMemoryError if it does not, naming native memory and the tightest limit
      */
-    static int coloniesAtOnce(int nodeCount, int antCount, int wanted) {
+    static void requireOneColony(int nodeCount, int antCount, long heapBytes) {
         double colony = colonyBytes(nodeCount, antCount);
-        if (colony * wanted < UNCHECKED_BYTES) {
-            return wanted;
+        if (colony < UNCHECKED_BYTES) {
+            return;
         }
-        NativeMemory memory = ofThisProcess();
-        long fit = memory.coloniesThatFit(colony);
-        if (fit < 1) {
-            throw new OutOfMemoryError(memory.shortage(nodeCount, antCount, colony));
+        NativeMemory memory = of(Path.of("/"), heapBytes);
+        if (memory.coloniesThatFit(colony) < 1) {
+            throw withHeapAdvice(new OutOfMemoryError(memory.shortage(nodeCount, antCount,
+                    colony)), colonyFootprintBytes(nodeCount, antCount));
         }
-        return (int) Math.min(wanted, fit);
+    }
+
+    /**
+     * The shortage, told also that a smaller -Xmx would leave room when physical memory or the
+     * control group's limit is short and the heap holds at least a colony's memory that it does
+     * not use: committed to the heap, the system cannot give it to a colony. A short address
+     * space is the limit's to raise (ulimit -v).
+     */
+    static OutOfMemoryError withHeapAdvice(OutOfMemoryError shortage, double colonyBytes) {
+        Runtime runtime = Runtime.getRuntime();
+        long unused = runtime.freeMemory();
+        long addressSpace = less(availableAddressSpace(Path.of("/")), JVM_RESERVE);
+        if (unused < colonyBytes || fitting(addressSpace, colonyBytes + THREAD_ADDRESS_SPACE) < 1) {
+            return shortage;
+        }
+        OutOfMemoryError advised = new OutOfMemoryError(String.format(Locale.ROOT,
+                "%s; the Java heap holds %d MiB that it does not use, of its maximum of %d MiB:"
+                        + " a smaller -Xmx would leave room", shortage.getMessage(),
+                unused / MEBIBYTE, runtime.maxMemory() / MEBIBYTE));
+        advised.addSuppressed(shortage);
+        return advised;
     }
 
     /** How many colonies of {@code colonyBytes} each fit under every limit at once. */

@@ -1,12 +1,5 @@
 package velmora.bioinfo.kestro;
 
-import velmora.bioinfo.kestro.search.DistanceMatrix;
-import velmora.bioinfo.kestro.search.LowerBound;
-import velmora.bioinfo.kestro.search.PathSearch;
-import velmora.bioinfo.kestro.search.SearchMonitor;
-import velmora.bioinfo.kestro.search.SearchOutcome;
-import velmora.bioinfo.kestro.search.SearchSpace;
-
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by a
  * Lin–Kernighan search: exchanges of variable depth, each level a sequential move of up to five
@@ -35,7 +28,8 @@ import velmora.bioinfo.kestro.search.SearchSpace;
  *
  * <p>Each call first prepares the matrix (the ascent and the candidates, from the matrix alone):
  * O(n^2) reading of the matrix plus an ascent of at most 200 steps on a sparse graph, about as
- * long as the first search itself at a few thousand nodes.
+ * long as the first search itself at a few thousand nodes. The search runs in the native engine,
+ * on a copy of the matrix in native memory (n x n doubles) made for the call.
  */
 public final class PathImprover {
     private PathImprover() {}
@@ -51,6 +45,8 @@ public final class PathImprover {
      * @throws IllegalArgumentException if {@code tour} is empty or not a permutation of
      *     0 ... n-1, or {@code distances} does not hold exactly n * n entries; {@code tour} is
      *     then unchanged
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory;
+     *     {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour) {
         return improve(distances, tour, 0, 0L);
@@ -74,25 +70,17 @@ public final class PathImprover {
      * @throws IllegalArgumentException if {@code tour} is empty or not a permutation of
      *     0 ... n-1, {@code distances} does not hold exactly n * n entries, or
      *     {@code rounds} is negative; {@code tour} is then unchanged
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory;
+     *     {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour, int rounds, long seed) {
         if (rounds < 0) {
             checkArrays(distances, tour);
             throw new IllegalArgumentException("rounds must not be negative, got " + rounds);
         }
-        return improve(distances, tour, rounds, seed, SearchMonitor.NONE).length();
-    }
-
-    /**
-     * {@link #improve(double[], int[], int, long)} under a monitor that may stop the kicks early
-     * and hears of each one; a search it stops leaves the path that the same call with
-     * {@link SearchOutcome#kicksDone()} kicks leaves.
-     */
-    static SearchOutcome improve(double[] distances, int[] tour, long kicks, long seed,
-            SearchMonitor monitor) {
         checkArrays(distances, tour);
         checkPermutation(tour);
-        return improve(SearchSpace.of(distances, tour.length), tour, kicks, seed, monitor);
+        return SearchEngine.improve(distances, tour, rounds, seed);
     }
 
     /**
@@ -109,32 +97,11 @@ public final class PathImprover {
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
      *     above 0
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory
      */
     public static double lowerBound(double[] distances) {
         int n = MatrixArguments.nodeCount(distances);
-        return LowerBound.of(distances, n);
-    }
-
-    /**
-     * The search from {@code tour} in a search space made for its matrix, as many starts may
-     * share one; the arguments are checked already.
-     */
-    static SearchOutcome improve(SearchSpace space, int[] tour, long kicks, long seed,
-            SearchMonitor monitor) {
-        DistanceMatrix matrix = space.matrix();
-        double inputLength = matrix.measure(tour);
-        int[] path = new int[tour.length];
-        SearchOutcome outcome = PathSearch.improve(space, tour, path, kicks, seed, monitor);
-        if (ranksBefore(inputLength, outcome.length())) {
-            return new SearchOutcome(inputLength, outcome.kicksDone(), outcome.stopped());
-        }
-        System.arraycopy(path, 0, tour, 0, path.length);
-        return outcome;
-    }
-
-    /** Whether length a is strictly shorter than b, a NaN ranking after every other length. */
-    static boolean ranksBefore(double a, double b) {
-        return a < b || (Double.isNaN(b) && !Double.isNaN(a));
+        return SearchEngine.lowerBound(distances, n);
     }
 
     private static void checkArrays(double[] distances, int[] tour) {

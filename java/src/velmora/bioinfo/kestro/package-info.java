@@ -1,7 +1,7 @@
 /**
  * Short open paths through n nodes (every node visited once, no step back to the start) from a
- * full n x n distance matrix: ant colony optimisation in a native library that the jar carries,
- * local search and parallel starts in Java.
+ * full n x n distance matrix: ant colony optimisation, local search and parallel starts in two
+ * native libraries that the jar carries, the colony's and the search engine's.
  *
  * <h2>Where to start</h2>
  *
@@ -15,9 +15,8 @@
  *       listener (see "Long runs").</li>
  *   <li>{@link velmora.bioinfo.kestro.PathImprover}: the local search on its own, for any path,
  *       and a lower bound on every path's length.</li>
- *   <li>{@link velmora.bioinfo.kestro.AntColonyJNI}: the native method itself, under
- *       {@code ColonySettings} and {@code MultiStart}; it keeps a matrix direction of its own
- *       (see below).</li>
+ *   <li>{@link velmora.bioinfo.kestro.AntColonyJNI}: the colony's native method itself, under
+ *       {@code ColonySettings}; it keeps a matrix direction of its own (see below).</li>
  * </ul>
  *
  * <pre>{@code
@@ -53,12 +52,13 @@
  *
  * <h2>Threads</h2>
  *
- * <p>The native library starts no threads and keeps no state between calls. A call of
- * {@code ColonySettings.solve}, {@code PathImprover.improve} or {@code findBestTour} runs on the
- * calling thread, and any number of them may run at once on different threads; they never write
- * the matrix. {@code MultiStart.solve} runs its starts on threads of its own, all ended when it
- * returns. An {@code AntColonyJNI} object takes no lock: two simultaneous calls on one object may
- * start from the same seed, so give each thread its own object.
+ * <p>The native libraries keep no state between calls. A call of {@code ColonySettings.solve},
+ * {@code PathImprover.improve}, {@code PathImprover.lowerBound} or {@code findBestTour} runs on
+ * the calling thread, and any number of them may run at once on different threads; they never
+ * write the matrix. {@code MultiStart.solve} runs its starts on native threads of its own, all
+ * ended when it returns, and calls its listeners on the calling thread, one at a time. An
+ * {@code AntColonyJNI} object takes no lock: two simultaneous calls on one object may start
+ * from the same seed, so give each thread its own object.
  *
  * <h2>Long runs</h2>
  *
@@ -79,11 +79,12 @@
  * {@link java.lang.OutOfMemoryError}. A call that throws leaves its arguments as they were. No
  * argument can crash the JVM.
  *
- * <h2>The native library</h2>
+ * <h2>The native libraries</h2>
  *
- * <p>The first use of {@code AntColonyJNI} in a class loader loads the copy of the library that
- * the jar carries for the running platform: it is written to a new file in
- * {@code java.io.tmpdir} (or, when that fails, in the folder of the system property
+ * <p>The first use of {@code AntColonyJNI} in a class loader loads the copy of the colony's
+ * library that the jar carries for the running platform, and the first call of
+ * {@code PathImprover} or {@code MultiStart} that of the engine's: each is written to a new file
+ * in {@code java.io.tmpdir} (or, when that fails, in the folder of the system property
  * {@code kestro.native.dir}), loaded and deleted. A library of the same name on
  * {@code java.library.path} is used instead only when the jar carries none for the platform, or
  * when the system property {@code kestro.native.useLibraryPath} is {@code true}. When no library

@@ -1,15 +1,24 @@
 package velmora.bioinfo.kestro;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
+import com.sun.management.OperatingSystemMXBean;
 import java.io.IOException;
+import java.lang.management.ManagementFactory;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
-/** The limits read from Linux's files, on copies of them laid out under a folder of our own. */
+/**
+ * The limits read from Linux's files, on copies of them laid out under a folder of our own, and
+ * what the checks make of a heap whose maximum the machine cannot hold.
+ */
 class NativeMemoryTest {
     private static final long MIB = 1L << 20;
 
@@ -102,5 +111,40 @@ class NativeMemoryTest {
         assertEquals(5, memory.coloniesThatFit(128 * MIB), "200 MiB each with its thread");
         assertTrue(memory.shortage(9000, 20, 2e9).endsWith(
                 "can use 928 MiB more under its address-space limit (ulimit -v)"));
+    }
+
+    /**
+     * A heap maximum beyond the machine's memory refuses nothing: the heap counts with what it
+     * holds, not with what it might grow to (which refused colonies that fit).
+     */
+    @Test
+    void theHeapsUnusedMaximumDoesNotCount() throws Exception {
+        long machineMib = ((OperatingSystemMXBean) ManagementFactory.getOperatingSystemMXBean())
+                .getTotalMemorySize() / MIB;
+        String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
+        Process probe = new ProcessBuilder(java, "-Xcheck:jni", "-Xmx" + (machineMib + 4096) + "m",
+                "-Djava.library.path=" + System.getProperty("java.library.path"),
+                "-cp", System.getProperty("java.class.path"), HeapMaximumProbe.class.getName())
+                .redirectErrorStream(true).start();
+        String output = new String(probe.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertTrue(probe.waitFor(60, TimeUnit.SECONDS));
+
+        assertEquals(0, probe.exitValue(), output);
+        assertEquals("colonies at once: 4", output.strip());
+    }
+
+    /** A smaller -Xmx is advised only when the heap holds a colony's memory that it does not use. */
+    @Test
+    void aSmallerHeapIsAdvisedOnlyWhenItWouldLeaveRoom() {
+        assumeTrue(NativeMemory.availableAddressSpace(Path.of("/")) == Long.MAX_VALUE,
+                "an address-space limit is set");
+        OutOfMemoryError shortage = new OutOfMemoryError("not enough native memory");
+
+        OutOfMemoryError advised = NativeMemory.withHeapAdvice(shortage, 1.0);
+
+        assertSame(shortage, NativeMemory.withHeapAdvice(shortage, 1e18));
+        assertTrue(advised.getMessage().matches("not enough native memory; the Java heap holds"
+                + " \\d+ MiB that it does not use, of its maximum of \\d+ MiB: a smaller -Xmx"
+                + " would leave room"), advised.getMessage());
     }
 }

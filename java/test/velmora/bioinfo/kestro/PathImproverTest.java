@@ -7,7 +7,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.Arrays;
 import java.util.SplittableRandom;
-import java.util.concurrent.atomic.AtomicInteger;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
@@ -16,8 +15,6 @@ import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
-import velmora.bioinfo.kestro.search.SearchMonitor;
-import velmora.bioinfo.kestro.search.SearchOutcome;
 
 // A wrong gain makes the search cycle; the limit turns that into a failure.
 @Timeout(value = 60, threadMode = Timeout.ThreadMode.SEPARATE_THREAD)
@@ -226,32 +223,6 @@ class PathImproverTest {
         double kickedLength = PathImprover.improve(distances, kicked, 600, 5);
 
         assertTrue(kickedLength < 0.995 * plainLength, kickedLength + " against " + plainLength);
-    }
-
-    /** A search its monitor stops after k kicks leaves the path of a search of k kicks. */
-    @ParameterizedTest(name = "stopped after {0} kicks")
-    @CsvSource({"0", "1", "37"})
-    void aStoppedSearchLeavesThePathOfThatManyKicks(int kicks) {
-        double[] distances = ColonyCall.random(90, 12).distances;
-        int[] stopped = shuffled(90, 12);
-        int[] counted = stopped.clone();
-        AtomicInteger polls = new AtomicInteger();
-        SearchMonitor stopAfterKicks = new SearchMonitor() {
-            @Override
-            public boolean stopRequested() {
-                return polls.getAndIncrement() == kicks;
-            }
-
-            @Override
-            public void kicksDone(long done, double bestLength) {}
-        };
-
-        SearchOutcome outcome =
-                PathImprover.improve(distances, stopped, Long.MAX_VALUE, 3, stopAfterKicks);
-        double length = PathImprover.improve(distances, counted, kicks, 3);
-
-        assertEquals(new SearchOutcome(length, kicks, true), outcome);
-        assertArrayEquals(counted, stopped);
     }
 
     @Test

@@ -2,7 +2,7 @@ package velmora.bioinfo.kestro.cli;
 
 import java.util.Arrays;
 import java.util.Locale;
-import velmora.bioinfo.kestro.search.MatrixPairs;
+import velmora.bioinfo.kestro.MatrixPairs;
 
 /**
  * The n x n row-major matrix filled while a file is read, cells in increasing order. Its array

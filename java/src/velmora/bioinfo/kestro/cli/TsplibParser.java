@@ -6,7 +6,7 @@ import java.util.HashSet;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Set;
-import velmora.bioinfo.kestro.search.MatrixPairs;
+import velmora.bioinfo.kestro.MatrixPairs;
 
 /**
  * Reads a TSPLIB instance of TYPE TSP or ATSP into an {@link Instance}, word by word. A full

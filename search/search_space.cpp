@@ -1,0 +1,38 @@
+#include "search_space.h"
+
+#include "dense_one_tree.h"
+#include "held_karp_ascent.h"
+#include "neighbour_graph.h"
+
+#include <algorithm>
+
+namespace kestro::search {
+
+namespace {
+
+std::int32_t ascentSteps(std::int32_t size) {
+    return std::max(SearchSpace::fewestSteps,
+                    std::min(SearchSpace::mostSteps, SearchSpace::ascentWork / size));
+}
+
+// The candidates of the graph's nodes, which leaves in pi the ascent's penalties.
+CandidateSet candidatesOf(const SearchGraph& graph, std::int32_t pathNodes, double* pi) {
+    if (pathNodes < 2) {
+        return CandidateSet::none(graph.size());
+    }
+    DenseOneTree tree(graph);
+    const NeighbourGraph neighbours = NeighbourGraph::of(graph, tree, SearchSpace::neighbours, pi);
+    HeldKarpAscent::ascend(graph, neighbours, pi, ascentSteps(graph.size()), SearchSpace::patience);
+    return CandidateSet::of(graph, neighbours, pi,
+                            graph.isDoubled() ? SearchSpace::asymmetricCandidates
+                                              : SearchSpace::symmetricCandidates);
+}
+
+} // namespace
+
+SearchSpace::SearchSpace(const DistanceMatrix& matrix)
+    : distances(matrix), searchGraph(distances, distances.isSymmetric()),
+      penalties(static_cast<std::size_t>(searchGraph.size())),
+      candidateSet(candidatesOf(searchGraph, distances.nodeCount(), penalties.data())) {}
+
+} // namespace kestro::search

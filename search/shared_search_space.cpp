@@ -1,0 +1,10 @@
+#include "shared_search_space.h"
+
+namespace kestro::search {
+
+const SearchSpace& SharedSearchSpace::get() {
+    std::call_once(made, [this] { space = std::make_unique<SearchSpace>(matrix); });
+    return *space;
+}
+
+} // namespace kestro::search

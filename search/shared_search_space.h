@@ -1,0 +1,28 @@
+#pragma once
+
+#include "distance_matrix.h"
+#include "search_space.h"
+
+#include <memory>
+#include <mutex>
+
+namespace kestro::search {
+
+// The search space of one matrix for the starts of a solve: made once, by the first start that
+// needs it, while the others wait. It depends on the matrix alone, so whichever start makes it,
+// it is the same.
+class SharedSearchSpace {
+  public:
+    explicit SharedSearchSpace(const DistanceMatrix& matrix) : matrix(matrix) {}
+
+    // The search space, made on the first call; a call that fails to make it leaves the next
+    // call to try again.
+    const SearchSpace& get();
+
+  private:
+    DistanceMatrix matrix;
+    std::once_flag made;
+    std::unique_ptr<SearchSpace> space;
+};
+
+} // namespace kestro::search

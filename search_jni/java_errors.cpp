@@ -1,0 +1,53 @@
+#include "java_errors.h"
+
+#include <kestro/path_solver.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+namespace kestro::jni {
+
+void throwJava(JNIEnv* env, const char* className, const char* message) {
+    if (env->ExceptionCheck()) {
+        return;
+    }
+    jclass type = env->FindClass(className);
+    if (type != nullptr) {
+        env->ThrowNew(type, message);
+        env->DeleteLocalRef(type);
+    }
+}
+
+void throwFormatted(JNIEnv* env, const char* className, const char* format, ...) {
+    char message[400];
+    std::va_list values;
+    va_start(values, format);
+    std::vsnprintf(message, sizeof message, format, values);
+    va_end(values);
+    throwJava(env, className, message);
+}
+
+void raiseCurrentException(JNIEnv* env, const char* work) {
+    try {
+        throw;
+    } catch (const JavaExceptionPending&) {
+        // The JVM's own exception is the one to see.
+    } catch (const InsufficientMemory& error) {
+        throwJava(env, outOfMemory, error.what());
+    } catch (const std::bad_alloc&) {
+        throwFormatted(env, outOfMemory, "not enough native memory for %s", work);
+    } catch (const std::length_error&) {
+        throwFormatted(env, outOfMemory, "not enough native memory for %s", work);
+    } catch (const NullArgument& error) {
+        throwJava(env, nullPointer, error.what());
+    } catch (const std::invalid_argument& error) {
+        throwJava(env, illegalArgument, error.what());
+    } catch (const std::exception& error) {
+        throwJava(env, runtimeFailure, error.what());
+    } catch (...) {
+        throwJava(env, runtimeFailure, "unexpected native failure");
+    }
+}
+
+} // namespace kestro::jni
