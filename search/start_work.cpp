@@ -41,7 +41,8 @@ StartOutcome StartWork::improve(std::int32_t start, std::uint32_t seed, ColonyPa
     outcome.nextSeed = colony.nextSeed;
     outcome.path = std::move(colony.found.path);
     if (ends.moveToEnds(outcome.path.data(), nodeCount)) {
-        outcome.length = distances.measure(outcome.path.data());
+        outcome.colonyLength = distances.measure(outcome.path.data());
+        outcome.length = outcome.colonyLength;
     }
     if (!improvingPaths) {
         return outcome;

@@ -53,7 +53,8 @@ class StopToken {
 struct StartOutcome {
     std::int32_t start = 0;
     std::uint32_t seed = 0;
-    // The length of the colony's path.
+    // The length of the colony's path, with its fixed nodes moved to the ends when the ends are
+    // fixed.
     double colonyLength = 0.0;
     // The start's path, n nodes: the improved one when the solve improves, else the colony's.
     std::vector<std::int32_t> path;
