@@ -50,6 +50,12 @@ final class JsonReport implements Report {
         json.append(", \"improve\": ").append(options.improve);
         long kicks = options.kicksPerStart();
         json.append(", \"kicks\": ").append(kicks == Long.MAX_VALUE ? "null" : kicks);
+        if (options.first != null) {
+            json.append(", \"first\": ").append(options.first);
+        }
+        if (options.last != null) {
+            json.append(", \"last\": ").append(options.last);
+        }
         json.append(", \"timeLimit\": ")
             .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");
