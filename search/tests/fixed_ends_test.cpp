@@ -123,7 +123,9 @@ TEST(FixedEnds, RefusalsSayWhy) {
         {{std::nullopt, 5}, "last must be a node of 0 ... 4, got 5"},
         {{2, 2}, "first and last must be different nodes, both are 2"},
     };
-    for (const auto& [ends, message] : refused) {
+    for (const auto& refusal : refused) {
+        const PathEnds& ends = refusal.ends;
+        const std::string& message = refusal.message;
         SCOPED_TRACE(describe(ends));
         Path path{0, 1, 2, 3, 4};
         const auto expectRefusal = [&](const auto& call) {
