@@ -44,7 +44,7 @@ CandidateSet CandidateSet::of(const SearchGraph& graph, const NeighbourGraph& ne
         for (std::int32_t e = neighbours.firstEdge(u); e < neighbours.endEdge(u); e++) {
             const std::int32_t v = neighbours.target(e);
             const double c = neighbours.cost(e);
-            if (c == SearchGraph::fixedCost) {
+            if (c == SearchGraph::fixedCost || c == SearchGraph::forbiddenCost) {
                 continue;
             }
             const double alpha = maxima.nearness(u, v, c + pi[u] + pi[v]);

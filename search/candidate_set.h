@@ -24,7 +24,7 @@ class CandidateSet {
 
     // The width nodes of least nearness among each node's neighbours in neighbours, by the
     // 1-tree under pi (graph.size() entries); equal nearness goes to the cheaper edge, then to
-    // the lower node. Fixed edges are never candidates.
+    // the lower node. Fixed and forbidden edges are never candidates.
     static CandidateSet of(const SearchGraph& graph, const NeighbourGraph& neighbours,
                            const double* pi, std::int32_t width);
 

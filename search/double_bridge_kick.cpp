@@ -8,12 +8,12 @@
 namespace kestro::search {
 
 bool DoubleBridgeKick::fits(const SearchGraph& graph) {
-    return (graph.isDoubled() ? graph.size() / 2 : graph.size()) >= 4;
+    return graph.freeEdges() >= 4;
 }
 
 const std::array<std::int32_t, 8>& DoubleBridgeKick::kick(SplitMix64& random) {
     std::int32_t a1 = random.nextInt(tour.size());
-    if (graph.isFixed(a1, tour.next(a1))) {
+    while (graph.isFixed(a1, tour.next(a1))) {
         a1 = tour.next(a1);
     }
     std::int32_t count = 0;

@@ -24,7 +24,8 @@ class DoubleBridgeKick {
     DoubleBridgeKick(const SearchGraph& graph, TwoLevelList& tour, MoveJournal& journal)
         : graph(graph), tour(tour), journal(journal) {}
 
-    // Whether the tour has the four edges a kick removes: n of at least 3.
+    // Whether the tour has the four free edges a kick removes: n of at least 3, or more with
+    // fixed ends.
     static bool fits(const SearchGraph& graph);
 
     // Makes a kick drawn from random and returns the eight nodes at its edges, a1 b1 ... a4 b4.

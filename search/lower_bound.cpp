@@ -14,12 +14,12 @@
 
 namespace kestro::search {
 
-double LowerBound::of(const double* distances, std::int32_t nodeCount) {
+double LowerBound::of(const double* distances, std::int32_t nodeCount, const FixedEnds& ends) {
     const DistanceMatrix matrix(distances, nodeCount);
     if (nodeCount < 2) {
         return 0.0;
     }
-    const SearchGraph graph(matrix, matrix.isSymmetric());
+    const SearchGraph graph(matrix, matrix.isSymmetric(), ends);
     std::vector<double> pi(static_cast<std::size_t>(graph.size()));
     DenseOneTree tree(graph);
     double bound = -std::numeric_limits<double>::infinity();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fixed_ends.h"
+
 #include <cstdint>
 
 namespace kestro::search {
@@ -18,12 +20,12 @@ class LowerBound {
     // Steps without a heavier tree before the step size halves.
     static constexpr std::int32_t patience = 20;
 
-    // The bound for every open path through the n x n matrix distances (row-major, read only,
-    // n at least 1) whose steps are all numbers; when every cell is a whole number small enough
-    // for any path's sum to be exact, it is rounded up to a whole number. Each round reads the
-    // whole matrix, O(n^2) (four times that for an asymmetric matrix). Negative infinity for a
-    // matrix with a step below -2^900.
-    static double of(const double* distances, std::int32_t nodeCount);
+    // The bound for every open path with the given ends through the n x n matrix distances
+    // (row-major, read only, n at least 1) whose steps are all numbers; when every cell is a whole
+    // number small enough for any path's sum to be exact, it is rounded up to a whole number. Each
+    // round reads the whole matrix, O(n^2) (four times that for an asymmetric matrix). Negative
+    // infinity for a matrix with a step below -2^900.
+    static double of(const double* distances, std::int32_t nodeCount, const FixedEnds& ends = {});
 };
 
 } // namespace kestro::search

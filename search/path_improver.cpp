@@ -15,6 +15,7 @@ SearchOutcome PathImprover::improve(const SearchSpace& space, std::int32_t* path
                                     std::int64_t kicks, std::uint64_t seed,
                                     SearchMonitor& monitor) {
     const std::int32_t n = space.matrix().nodeCount();
+    space.ends().moveToEnds(path, n);
     const double inputLength = space.matrix().measure(path);
     std::vector<std::int32_t> found(static_cast<std::size_t>(n));
     SearchOutcome outcome = PathSearch::improve(space, path, found.data(), kicks, seed, monitor);

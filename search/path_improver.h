@@ -14,7 +14,7 @@ class PathImprover {
   public:
     // Searches from path (n nodes, a permutation) with kicks kicks seeded by seed and writes the
     // path found back, unless the one handed in ranks before it; the outcome's length is that of
-    // the path left.
+    // the path left. With fixed ends in the space, path is first made to start and end there.
     static SearchOutcome improve(const SearchSpace& space, std::int32_t* path, std::int64_t kicks,
                                  std::uint64_t seed, SearchMonitor& monitor);
 

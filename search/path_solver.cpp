@@ -105,19 +105,20 @@ SolveResult solve(const double* distances, std::int32_t nodeCount, std::uint32_t
     ColonyParameters parameters = settings.colony;
     parameters.setNodeCount(nodeCount);
     checkCounts(parameters, nodeCount);
+    const search::FixedEnds ends(settings.ends, nodeCount);
     const bool transposeIdentical = ColonyMatrix::isTransposeIdentical(distances, nodeCount);
     const std::int32_t colonies =
         coloniesThatFit(nodeCount, settings, sharedBytesOf(nodeCount, transposeIdentical));
 
     const ColonyMatrix colonyMatrix(distances, nodeCount, transposeIdentical);
     search::StartWork work(parameters, colonyMatrix, search::DistanceMatrix(distances, nodeCount),
-                           settings.improve, settings.kicks);
+                           settings.improve, settings.kicks, ends);
     search::MultiStartRun run(work, settings, seed);
     run.runStarts(colonies);
     SolveResult result = run.result();
     result.coloniesAtOnce = colonies;
     if (settings.lowerBound) {
-        result.lowerBound = search::LowerBound::of(distances, nodeCount);
+        result.lowerBound = search::LowerBound::of(distances, nodeCount, ends);
     }
     return result;
 }
@@ -135,13 +136,20 @@ std::int32_t coloniesAtOnce(std::int32_t nodeCount, const SolveSettings& setting
 
 ImproveOutcome improvePath(const double* distances, std::int32_t nodeCount, std::int32_t* path,
                            std::int64_t kicks, std::uint64_t seed, const StopToken* stopToken) {
+    return improvePath(distances, nodeCount, path, kicks, seed, PathEnds{}, stopToken);
+}
+
+ImproveOutcome improvePath(const double* distances, std::int32_t nodeCount, std::int32_t* path,
+                           std::int64_t kicks, std::uint64_t seed, const PathEnds& ends,
+                           const StopToken* stopToken) {
     checkMatrix(distances, nodeCount);
     if (path == nullptr) {
         refuse("path must not be null");
     }
     checkKicks(kicks);
     search::PathImprover::checkPermutation(path, nodeCount);
-    const search::SearchSpace space(search::DistanceMatrix(distances, nodeCount));
+    const search::SearchSpace space(search::DistanceMatrix(distances, nodeCount),
+                                    search::FixedEnds(ends, nodeCount));
     search::SearchMonitor monitor(stopToken != nullptr ? &stopToken->flag() : nullptr, nullptr,
                                   nullptr);
     const search::SearchOutcome outcome =
@@ -150,8 +158,12 @@ ImproveOutcome improvePath(const double* distances, std::int32_t nodeCount, std:
 }
 
 double lowerBound(const double* distances, std::int32_t nodeCount) {
+    return lowerBound(distances, nodeCount, PathEnds{});
+}
+
+double lowerBound(const double* distances, std::int32_t nodeCount, const PathEnds& ends) {
     checkMatrix(distances, nodeCount);
-    return search::LowerBound::of(distances, nodeCount);
+    return search::LowerBound::of(distances, nodeCount, search::FixedEnds(ends, nodeCount));
 }
 
 } // namespace kestro

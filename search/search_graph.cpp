@@ -3,6 +3,7 @@
 #include "two_level_list.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestro::search {
 
@@ -22,13 +23,75 @@ bool limitCosts(double* costs, std::int32_t count) {
     return raised;
 }
 
+bool sameEdge(std::int32_t a, std::int32_t b, std::int32_t u, std::int32_t v) {
+    return (a == u && b == v) || (a == v && b == u);
+}
+
 } // namespace
+
+SearchGraph::SearchGraph(const DistanceMatrix& matrix, bool symmetric, const FixedEnds& ends)
+    : matrix(matrix), pathNodes(matrix.nodeCount()), doubled(!symmetric),
+      nodes(doubled ? 2 * (pathNodes + 1) : pathNodes + 1), ends(ends),
+      endsFrom(!ends.any() ? std::numeric_limits<std::int32_t>::max()
+               : doubled   ? 2 * pathNodes
+                           : pathNodes) {}
+
+std::int32_t SearchGraph::firstPartner() const {
+    const std::int32_t first = ends.first();
+    return first == FixedEnds::noNode || !doubled ? first : 2 * first;
+}
+
+std::int32_t SearchGraph::lastPartner() const {
+    const std::int32_t last = ends.last();
+    return last == FixedEnds::noNode || !doubled ? last : 2 * last + 1;
+}
+
+bool SearchGraph::isFixedEnd(std::int32_t u, std::int32_t v) const {
+    const std::int32_t first = firstPartner();
+    const std::int32_t last = lastPartner();
+    return (first != FixedEnds::noNode && sameEdge(u, v, firstJoint(), first)) ||
+           (last != FixedEnds::noNode && sameEdge(u, v, lastJoint(), last));
+}
+
+bool SearchGraph::isForbiddenAtJoint(std::int32_t j, std::int32_t v) const {
+    if (isJoint(v) || isFixed(j, v)) {
+        return false;
+    }
+    const bool firstFixed = ends.first() != FixedEnds::noNode;
+    const bool lastFixed = ends.last() != FixedEnds::noNode;
+    if (!doubled) {
+        return firstFixed && lastFixed;
+    }
+    return j == firstJoint() ? firstFixed : lastFixed;
+}
+
+void SearchGraph::markJointEdges(std::int32_t u, double* row) const {
+    const auto mark = [&](std::int32_t j, std::int32_t v) {
+        double& cell = row[isJoint(u) ? v : j];
+        if (isFixed(j, v)) {
+            cell = fixedCost;
+        } else if (isForbiddenAtJoint(j, v)) {
+            cell = forbiddenCost;
+        }
+    };
+    if (isJoint(u)) {
+        for (std::int32_t v = 0; v < nodes; v++) {
+            mark(u, v);
+        }
+        return;
+    }
+    mark(lastJoint(), u);
+    if (doubled) {
+        mark(firstJoint(), u);
+    }
+}
 
 std::array<std::int32_t, 4> SearchGraph::jointEdges(const double* pi) const {
     std::int32_t first = -1;
     std::int32_t second = -1;
     for (std::int32_t v = 0; v < nodes; v++) {
-        if (isJoint(v)) {
+        const std::int32_t pathNode = doubled ? v >> 1 : v;
+        if (pathNode == pathNodes || pathNode == ends.first() || pathNode == ends.last()) {
             continue;
         }
         if (doubled) {
@@ -44,8 +107,17 @@ std::array<std::int32_t, 4> SearchGraph::jointEdges(const double* pi) const {
             second = v;
         }
     }
+    const std::int32_t fixedFirst = firstPartner();
+    const std::int32_t fixedLast = lastPartner();
     if (doubled) {
-        return {2 * pathNodes, first, 2 * pathNodes + 1, second};
+        return {lastJoint(), fixedLast != FixedEnds::noNode ? fixedLast : first, firstJoint(),
+                fixedFirst != FixedEnds::noNode ? fixedFirst : second};
+    }
+    if (fixedFirst != FixedEnds::noNode && fixedLast != FixedEnds::noNode) {
+        return {pathNodes, fixedFirst, pathNodes, fixedLast};
+    }
+    if (ends.any()) {
+        return {pathNodes, std::max(fixedFirst, fixedLast), pathNodes, first};
     }
     return {pathNodes, first, pathNodes, second};
 }
@@ -62,6 +134,9 @@ bool SearchGraph::fillTreeRow(std::int32_t u, double* row, double* scratch) cons
             row[pathNodes] = 0.0;
         }
         row[u] = forbiddenCost;
+        if (ends.any()) {
+            markJointEdges(u, row);
+        }
         return raised;
     }
     const std::int32_t v = u >> 1;
@@ -86,12 +161,18 @@ bool SearchGraph::fillTreeRow(std::int32_t u, double* row, double* scratch) cons
     row[2 * pathNodes + 1 - other] = forbiddenCost;
     row[u] = forbiddenCost;
     row[u ^ 1] = fixedCost;
+    if (ends.any()) {
+        markJointEdges(u, row);
+    }
     return raised;
 }
 
 double SearchGraph::treeCost(std::int32_t u, std::int32_t v) const {
     if (isFixed(u, v)) {
         return fixedCost;
+    }
+    if (std::max(u, v) >= endsFrom && isForbiddenAtJoint(isJoint(u) ? u : v, isJoint(u) ? v : u)) {
+        return forbiddenCost;
     }
     const double c = cost(u, v);
     return c >= -costLimit && c <= costLimit ? c : c < 0 ? -costLimit : costLimit;
@@ -115,7 +196,10 @@ std::vector<std::int32_t> SearchGraph::tourOf(const std::int32_t* path) const {
 
 void SearchGraph::writePath(const TwoLevelList& tour, std::int32_t* path) const {
     const std::int32_t start = pathStart();
-    const bool forward = !doubled || tour.next(start - 1) == start;
+    const bool forward = doubled                             ? tour.next(start - 1) == start
+                         : ends.first() != FixedEnds::noNode ? tour.next(start) == ends.first()
+                         : ends.last() != FixedEnds::noNode  ? tour.previous(start) == ends.last()
+                                                             : true;
     std::int32_t node = start;
     for (std::int32_t k = 0; k < pathNodes; k++) {
         node = forward ? tour.next(node) : tour.previous(node);

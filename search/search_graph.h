@@ -1,7 +1,9 @@
 #pragma once
 
 #include "distance_matrix.h"
+#include "fixed_ends.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -20,6 +22,10 @@ class TwoLevelList;
 // and an entry v are joined at the cost of the step from u to v, two entries or two exits never.
 // A tour then alternates entries and exits, and read in the direction in which each entry
 // precedes its own exit it is the path, every step in its own direction.
+//
+// A fixed end of the path is a fixed edge too: the joint's (for an asymmetric matrix its exit's)
+// edge to the first node (its entry), the joint's (its entry's) edge to the last node (its exit).
+// The joint's other edges are forbidden where the joint has no free edge left.
 class SearchGraph {
   public:
     // The cost a row gives to an edge that every tree takes: a fixed one.
@@ -30,9 +36,7 @@ class SearchGraph {
     // counts as this, so that sums of a tree's costs stay finite.
     static constexpr double costLimit = 0x1p900;
 
-    SearchGraph(const DistanceMatrix& matrix, bool symmetric)
-        : matrix(matrix), pathNodes(matrix.nodeCount()), doubled(!symmetric),
-          nodes(doubled ? 2 * (pathNodes + 1) : pathNodes + 1) {}
+    SearchGraph(const DistanceMatrix& matrix, bool symmetric, const FixedEnds& ends = {});
 
     // The number of nodes, the joint's included.
     std::int32_t size() const { return nodes; }
@@ -71,11 +75,20 @@ class SearchGraph {
     // special node is the joint: as every joint edge costs 0, the edges to the two nodes of least
     // penalty (for an asymmetric matrix, from the joint's entry to the exit of least penalty and
     // from its exit to the entry of least penalty, beside the fixed edge). Equal penalties go to
-    // the lower node. Returns {joint node, partner, joint node, partner}.
+    // the lower node. A fixed end's edge is taken whatever the penalties, the fixed first node
+    // first. Returns {joint node, partner, joint node, partner}.
     std::array<std::int32_t, 4> jointEdges(const double* pi) const;
 
     // Whether the edge between u and v is a fixed one, which no move may remove.
-    bool isFixed(std::int32_t u, std::int32_t v) const { return doubled && (u ^ v) == 1; }
+    bool isFixed(std::int32_t u, std::int32_t v) const {
+        return (doubled && (u ^ v) == 1) || (std::max(u, v) >= endsFrom && isFixedEnd(u, v));
+    }
+
+    // The number of edges of a tour that are not fixed.
+    std::int32_t freeEdges() const {
+        return (doubled ? nodes / 2 : nodes) - (ends.first() != FixedEnds::noNode) -
+               (ends.last() != FixedEnds::noNode);
+    }
 
     // Whether u and v may be neighbours in a tour.
     bool mayJoin(std::int32_t u, std::int32_t v) const { return !doubled || ((u ^ v) & 1) == 1; }
@@ -96,10 +109,23 @@ class SearchGraph {
     // The joint node where a tour is cut into the path: its exit for an asymmetric matrix.
     std::int32_t pathStart() const { return doubled ? 2 * pathNodes + 1 : pathNodes; }
 
-    // Writes into path (n entries) the open path that follows the joint in the tour.
+    // Writes into path (n entries) the open path that follows the joint in the tour, read from
+    // the fixed first node, or towards the fixed last node, when the ends are fixed.
     void writePath(const TwoLevelList& tour, std::int32_t* path) const;
 
   private:
+    // The joint node at the first node's end of the path, and at the last node's.
+    std::int32_t firstJoint() const { return doubled ? 2 * pathNodes + 1 : pathNodes; }
+    std::int32_t lastJoint() const { return doubled ? 2 * pathNodes : pathNodes; }
+    // The graph node that a fixed first or last node is joined to the joint by, or noNode.
+    std::int32_t firstPartner() const;
+    std::int32_t lastPartner() const;
+
+    bool isFixedEnd(std::int32_t u, std::int32_t v) const;
+    // Whether the fixed ends leave no tour the edge between the joint node j and v.
+    bool isForbiddenAtJoint(std::int32_t j, std::int32_t v) const;
+    void markJointEdges(std::int32_t u, double* row) const;
+
     double step(std::int32_t from, std::int32_t to) const {
         return from == pathNodes || to == pathNodes ? 0.0 : matrix.step(from, to);
     }
@@ -108,6 +134,9 @@ class SearchGraph {
     std::int32_t pathNodes;
     bool doubled;
     std::int32_t nodes;
+    FixedEnds ends;
+    // The lowest node of a fixed end's edge: the joint's; above every node without fixed ends.
+    std::int32_t endsFrom;
 };
 
 } // namespace kestro::search

@@ -30,8 +30,8 @@ CandidateSet candidatesOf(const SearchGraph& graph, std::int32_t pathNodes, doub
 
 } // namespace
 
-SearchSpace::SearchSpace(const DistanceMatrix& matrix)
-    : distances(matrix), searchGraph(distances, distances.isSymmetric()),
+SearchSpace::SearchSpace(const DistanceMatrix& matrix, const FixedEnds& ends)
+    : distances(matrix), fixedEnds(ends), searchGraph(distances, distances.isSymmetric(), ends),
       penalties(static_cast<std::size_t>(searchGraph.size())),
       candidateSet(candidatesOf(searchGraph, distances.nodeCount(), penalties.data())) {}
 

@@ -2,6 +2,7 @@
 
 #include "candidate_set.h"
 #include "distance_matrix.h"
+#include "fixed_ends.h"
 #include "search_graph.h"
 
 #include <cstdint>
@@ -32,15 +33,18 @@ class SearchSpace {
     // Steps without a heavier tree before the step size of that ascent halves.
     static constexpr std::int32_t patience = 5;
 
-    // The search space of a matrix of at least 1 node; one of 1 node has no candidates.
-    explicit SearchSpace(const DistanceMatrix& matrix);
+    // The search space of a matrix of at least 1 node for the paths with the given ends; one of 1
+    // node has no candidates.
+    explicit SearchSpace(const DistanceMatrix& matrix, const FixedEnds& ends = {});
 
     const DistanceMatrix& matrix() const { return distances; }
     const SearchGraph& graph() const { return searchGraph; }
     const CandidateSet& candidates() const { return candidateSet; }
+    const FixedEnds& ends() const { return fixedEnds; }
 
   private:
     DistanceMatrix distances;
+    FixedEnds fixedEnds;
     SearchGraph searchGraph;
     std::vector<double> penalties;
     CandidateSet candidateSet;

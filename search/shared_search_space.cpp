@@ -3,7 +3,7 @@
 namespace kestro::search {
 
 const SearchSpace& SharedSearchSpace::get() {
-    std::call_once(made, [this] { space = std::make_unique<SearchSpace>(matrix); });
+    std::call_once(made, [this] { space = std::make_unique<SearchSpace>(matrix, ends); });
     return *space;
 }
 

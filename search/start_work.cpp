@@ -14,9 +14,11 @@
 namespace kestro::search {
 
 StartWork::StartWork(const ColonyParameters& colony, const ColonyMatrix& matrix,
-                     const DistanceMatrix& distances, bool improving, std::int64_t kicks)
+                     const DistanceMatrix& distances, bool improving, std::int64_t kicks,
+                     const FixedEnds& ends)
     : parameters(colony), matrix(matrix), nodeCount(distances.nodeCount()),
-      improvingPaths(improving), kicks(kicks), space(distances) {}
+      improvingPaths(improving), kicks(kicks), distances(distances), ends(ends),
+      space(distances, ends) {}
 
 ColonyPath StartWork::colony(std::uint32_t seed) const {
     AntColony colony(&parameters, matrix.cells(), static_cast<std::int32_t>(seed));
@@ -38,6 +40,10 @@ StartOutcome StartWork::improve(std::int32_t start, std::uint32_t seed, ColonyPa
     outcome.length = colony.found.length;
     outcome.nextSeed = colony.nextSeed;
     outcome.path = std::move(colony.found.path);
+    if (ends.moveToEnds(outcome.path.data(), nodeCount)) {
+        outcome.colonyLength = distances.measure(outcome.path.data());
+        outcome.length = outcome.colonyLength;
+    }
     if (!improvingPaths) {
         return outcome;
     }

@@ -32,9 +32,11 @@ struct ColonyPath {
 class StartWork {
   public:
     // colony holds the node count; matrix is what the colonies read, distances what the search
-    // reads (row = from). kicks counts only when improving.
+    // reads (row = from). kicks counts only when improving. Every start's path is made to have
+    // the given ends.
     StartWork(const ColonyParameters& colony, const ColonyMatrix& matrix,
-              const DistanceMatrix& distances, bool improving, std::int64_t kicks);
+              const DistanceMatrix& distances, bool improving, std::int64_t kicks,
+              const FixedEnds& ends);
 
     bool improving() const { return improvingPaths; }
     // The kicks each start is given after its first local search.
@@ -44,9 +46,9 @@ class StartWork {
     ColonyPath colony(std::uint32_t seed) const;
 
     // The start's outcome from its colony's path: improved under the monitor, or the colony's
-    // path as it is when the solve does not improve, or when the monitor asks to stop before the
-    // local search begins. The first local search is not polled, so that every improved start
-    // replays exactly.
+    // path with its fixed nodes moved to the ends when the solve does not improve, or when the
+    // monitor asks to stop before the local search begins. The first local search is not polled, so
+    // that every improved start replays exactly.
     StartOutcome improve(std::int32_t start, std::uint32_t seed, ColonyPath colony,
                          SearchMonitor& monitor);
 
@@ -62,6 +64,8 @@ class StartWork {
     std::int32_t nodeCount;
     bool improvingPaths;
     std::int64_t kicks;
+    DistanceMatrix distances;
+    FixedEnds ends;
     SharedSearchSpace space;
 };
 

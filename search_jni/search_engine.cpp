@@ -55,6 +55,18 @@ ColonyParameters colonyOf(JNIEnv* env, jdoubleArray reals, jint iterationCount, 
     return colony;
 }
 
+// The ends that SearchEngine passes, -1 for a free end.
+kestro::PathEnds endsOf(jint first, jint last) {
+    kestro::PathEnds ends;
+    if (first != -1) {
+        ends.first = first;
+    }
+    if (last != -1) {
+        ends.last = last;
+    }
+    return ends;
+}
+
 // kicks below 0: the starts are not improved. limitNanos below 0: no time limit.
 SolveSettings settingsOf(JNIEnv* env, jdoubleArray reals, jint iterationCount, jint antCount,
                          jint starts, jint threads, jlong kicks, jlong limitNanos,
@@ -77,23 +89,25 @@ SolveSettings settingsOf(JNIEnv* env, jdoubleArray reals, jint iterationCount, j
 extern "C" {
 
 JNIEXPORT jdouble JNICALL Java_velmora_bioinfo_kestro_SearchEngine_improve(
-    JNIEnv* env, jclass, jdoubleArray distances, jintArray tour, jlong kicks, jlong seed) {
+    JNIEnv* env, jclass, jdoubleArray distances, jintArray tour, jlong kicks, jlong seed,
+    jint first, jint last) {
     return guarded(env, failedLength, "the local search", [&] {
         std::vector<std::int32_t> path = copyPath(env, tour);
         const auto nodeCount = static_cast<std::int32_t>(path.size());
         const std::vector<double> matrix = copyMatrix(env, distances, nodeCount);
-        const kestro::ImproveOutcome outcome = kestro::improvePath(
-            matrix.data(), nodeCount, path.data(), kicks, static_cast<std::uint64_t>(seed));
+        const kestro::ImproveOutcome outcome =
+            kestro::improvePath(matrix.data(), nodeCount, path.data(), kicks,
+                                static_cast<std::uint64_t>(seed), endsOf(first, last));
         env->SetIntArrayRegion(tour, 0, nodeCount, reinterpret_cast<const jint*>(path.data()));
         return outcome.length;
     });
 }
 
 JNIEXPORT jdouble JNICALL Java_velmora_bioinfo_kestro_SearchEngine_lowerBound(
-    JNIEnv* env, jclass, jdoubleArray distances, jint nodeCount) {
+    JNIEnv* env, jclass, jdoubleArray distances, jint nodeCount, jint first, jint last) {
     return guarded(env, failedLength, "the lower bound", [&] {
         const std::vector<double> matrix = copyMatrix(env, distances, nodeCount);
-        return kestro::lowerBound(matrix.data(), nodeCount);
+        return kestro::lowerBound(matrix.data(), nodeCount, endsOf(first, last));
     });
 }
 
@@ -110,11 +124,12 @@ JNIEXPORT jint JNICALL Java_velmora_bioinfo_kestro_SearchEngine_coloniesAtOnce(
 JNIEXPORT void JNICALL Java_velmora_bioinfo_kestro_SearchEngine_solve(
     JNIEnv* env, jclass, jdoubleArray distances, jint nodeCount, jlong seed, jdoubleArray colony,
     jint iterationCount, jint antCount, jint starts, jint threads, jlong kicks, jlong limitNanos,
-    jlong reservedBytes, jobject call) {
+    jlong reservedBytes, jint first, jint last, jobject call) {
     guarded(env, 0, "the multi-start", [&] {
         MultiStartCall javaCall(env, call);
         SolveSettings settings = settingsOf(env, colony, iterationCount, antCount, starts, threads,
                                             kicks, limitNanos, reservedBytes);
+        settings.ends = endsOf(first, last);
         settings.pollStop = [&] { return javaCall.stopRequested(); };
         if (javaCall.hearsProgress()) {
             settings.onProgress = [&](const kestro::SolveProgress& progress) {

@@ -25,6 +25,15 @@ namespace kestro {
 // only a time limit or a stop request makes a result depend on timing, and then the result says
 // which starts ran and how many kicks each stopped start made, which replay it exactly.
 
+// The nodes an open path must start and end at (0-based), either or both; empty ends are free.
+// The path then runs from first to last, for an asymmetric matrix in that direction, and its
+// length is still the left-to-right sum of its steps. first and last must lie in 0 ... n - 1 and
+// differ unless n is 1.
+struct PathEnds {
+    std::optional<std::int32_t> first;
+    std::optional<std::int32_t> last;
+};
+
 // A request to stop a running solve, set from any thread. A stopped solve returns the best path
 // found so far, as a time limit does.
 class StopToken {
@@ -44,7 +53,8 @@ class StopToken {
 struct StartOutcome {
     std::int32_t start = 0;
     std::uint32_t seed = 0;
-    // The length of the colony's path.
+    // The length of the colony's path, with its fixed nodes moved to the ends when the ends are
+    // fixed.
     double colonyLength = 0.0;
     // The start's path, n nodes: the improved one when the solve improves, else the colony's.
     std::vector<std::int32_t> path;
@@ -139,6 +149,10 @@ struct SolveSettings {
     std::optional<std::chrono::nanoseconds> timeLimit;
     // Whether to compute lowerBound into the result.
     bool lowerBound = false;
+    // The fixed ends of every path: each colony's path is made to start and end there (the fixed
+    // nodes moved to the ends, the others kept in order) before it is improved, the bound is the
+    // bound of the paths with these ends. The colonies themselves do not change.
+    PathEnds ends;
     // Memory the caller keeps for itself beyond what the process holds now (a JVM's heap that
     // may still grow), taken off the room that colonies may use in physical memory and under the
     // control group's limit (the address space already holds what is reserved, used or not).
@@ -162,8 +176,8 @@ class InsufficientMemory : public std::runtime_error {
 };
 
 // Runs the starts on an n x n matrix (row = from) and returns the best start, with the
-// recombined path of improving starts. Throws std::invalid_argument for settings or counts that
-// cannot run (the messages are those of findBestTour), InsufficientMemory when not even one
+// recombined path of improving starts. Throws std::invalid_argument for settings, counts or ends
+// that cannot run (the messages are those of findBestTour), InsufficientMemory when not even one
 // colony fits, and rethrows a callback's exception.
 SolveResult solve(const double* distances, std::int32_t nodeCount, std::uint32_t seed,
                   const SolveSettings& settings);
@@ -198,10 +212,22 @@ ImproveOutcome improvePath(const double* distances, std::int32_t nodeCount, std:
                            std::int64_t kicks, std::uint64_t seed,
                            const StopToken* stopToken = nullptr);
 
+// improvePath for the paths with the given ends: path is first made to start and end there (the
+// fixed nodes moved to the ends, the others kept in order), then searched without moving them;
+// the result is never longer than that rearranged path. Also throws std::invalid_argument for
+// ends out of range, or the same node at both ends of more than one node.
+ImproveOutcome improvePath(const double* distances, std::int32_t nodeCount, std::int32_t* path,
+                           std::int64_t kicks, std::uint64_t seed, const PathEnds& ends,
+                           const StopToken* stopToken = nullptr);
+
 // A lower bound on the length of every open path through the matrix whose steps are all
 // numbers, from Held–Karp ascents of minimum 1-trees; rounded up to a whole number when every
 // cell is one small enough for every path's sum to be exact. Negative infinity when a cell is
 // below -2^900.
 double lowerBound(const double* distances, std::int32_t nodeCount);
+
+// The lower bound on the open paths with the given ends; throws std::invalid_argument for ends
+// that improvePath refuses.
+double lowerBound(const double* distances, std::int32_t nodeCount, const PathEnds& ends);
 
 } // namespace kestro

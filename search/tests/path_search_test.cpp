@@ -40,8 +40,8 @@ struct Result {
 };
 
 Result improve(const Matrix& matrix, const Path& start, std::int64_t kicks, std::uint64_t seed,
-               SearchMonitor monitor = {}) {
-    const SearchSpace space(DistanceMatrix(matrix.cells.data(), matrix.n));
+               SearchMonitor monitor = {}, const FixedEnds& ends = {}) {
+    const SearchSpace space(DistanceMatrix(matrix.cells.data(), matrix.n), ends);
     Result result{Path(start.size()), {}};
     result.outcome =
         PathSearch::improve(space, start.data(), result.path.data(), kicks, seed, monitor);
@@ -111,6 +111,7 @@ struct HostileCase {
     Path start;
     std::int64_t kicks;
     std::uint64_t seed;
+    FixedEnds ends{};
 };
 
 std::vector<HostileCase> hostileCases() {
@@ -157,18 +158,32 @@ std::vector<HostileCase> hostileCases() {
                              random.nextLong()});
         }
     }
+    for (const auto& [name, cellValues] : values) {
+        for (const bool symmetric : {true, false}) {
+            HostileCase hostile{name + ", fixed ends", drawn(9, cellValues, symmetric, random),
+                                shuffled(9, random),   40,
+                                random.nextLong(),     FixedEnds({4, 7}, 9)};
+            hostile.ends.moveToEnds(hostile.start.data(), 9);
+            cases.push_back(hostile);
+        }
+    }
     return cases;
 }
 
 // Matrices on which sums of costs overflow, or costs are infinite or NaN: every search must end,
 // with a permutation of the nodes never longer than the path it was handed, whose length is the
-// one reported.
+// one reported, and that keeps the fixed ends of the last cases.
 TEST(PathSearchTest, EndsNeverLongerOnHostileMatrices) {
     for (const HostileCase& hostile : hostileCases()) {
         SCOPED_TRACE(hostile.name + ", n=" + std::to_string(hostile.matrix.n) +
                      ", kicks=" + std::to_string(hostile.kicks));
-        const Result result = improve(hostile.matrix, hostile.start, hostile.kicks, hostile.seed);
+        const Result result =
+            improve(hostile.matrix, hostile.start, hostile.kicks, hostile.seed, {}, hostile.ends);
         ASSERT_TRUE(isPermutation(result.path));
+        if (hostile.ends.any()) {
+            EXPECT_EQ(result.path.front(), hostile.ends.first());
+            EXPECT_EQ(result.path.back(), hostile.ends.last());
+        }
         EXPECT_FALSE(isLonger(result.outcome.length, hostile.matrix.measure(hostile.start)));
         EXPECT_TRUE(sameBits(result.outcome.length, hostile.matrix.measure(result.path)));
         EXPECT_EQ(result.outcome.kicksDone, hostile.kicks);

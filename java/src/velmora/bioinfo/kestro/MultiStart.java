@@ -49,6 +49,7 @@ public final class MultiStart {
     private final int threads;
     private final long kicks;
     private final long limitNanos;
+    private final PathEnds ends;
     /** Null for none, as progressListener. */
     private final Consumer<StartResult> listener;
     private final Consumer<MultiStartProgress> progressListener;
@@ -66,17 +67,19 @@ public final class MultiStart {
      */
     public MultiStart(ColonySettings settings, int starts, int threads) {
         this(Objects.requireNonNull(settings, "settings"), atLeastOne("starts", starts),
-                atLeastOne("threads", threads), NOT_IMPROVING, NO_LIMIT, null, null);
+                atLeastOne("threads", threads), NOT_IMPROVING, NO_LIMIT, PathEnds.NONE, null,
+                null);
     }
 
     private MultiStart(ColonySettings settings, int starts, int threads, long kicks,
-            long limitNanos, Consumer<StartResult> listener,
+            long limitNanos, PathEnds ends, Consumer<StartResult> listener,
             Consumer<MultiStartProgress> progressListener) {
         this.settings = settings;
         this.starts = starts;
         this.threads = threads;
         this.kicks = kicks;
         this.limitNanos = limitNanos;
+        this.ends = ends;
         this.listener = listener;
         this.progressListener = progressListener;
     }
@@ -103,7 +106,7 @@ public final class MultiStart {
         if (kicks < 0) {
             throw new IllegalArgumentException("kicks must not be negative, got " + kicks);
         }
-        return new MultiStart(settings, starts, threads, kicks, limitNanos, listener,
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, ends, listener,
                 progressListener);
     }
 
@@ -130,8 +133,38 @@ public final class MultiStart {
         if (limit.isNegative()) {
             throw new IllegalArgumentException("limit must not be negative, got " + limit);
         }
-        return new MultiStart(settings, starts, threads, kicks, saturatedNanos(limit), listener,
-                progressListener);
+        return new MultiStart(settings, starts, threads, kicks, saturatedNanos(limit), ends,
+                listener, progressListener);
+    }
+
+    /**
+     * A copy whose every path starts at {@code node}, 0-based as the matrix's rows: each start's
+     * colony path is rearranged to start there (the fixed nodes moved to the ends, the others
+     * kept in order) before it is improved, and the search keeps it there. The colonies
+     * themselves do not change. Usually combined with {@link #improving}, without which the
+     * rearranged colony paths are the answer.
+     *
+     * @param node the first node of every path, below the node count of the matrix solved
+     * @return the copy with this first node, in place of any earlier one
+     * @throws IllegalArgumentException if {@code node} is negative; {@link #solve} throws it
+     *     for a node not below n, or for the last node when n is above 1
+     */
+    public MultiStart withFirst(int node) {
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, ends.withFirst(node),
+                listener, progressListener);
+    }
+
+    /**
+     * A copy whose every path ends at {@code node}, as {@link #withFirst} fixes the first node.
+     *
+     * @param node the last node of every path, below the node count of the matrix solved
+     * @return the copy with this last node, in place of any earlier one
+     * @throws IllegalArgumentException if {@code node} is negative; {@link #solve} throws it
+     *     for a node not below n, or for the first node when n is above 1
+     */
+    public MultiStart withLast(int node) {
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, ends.withLast(node),
+                listener, progressListener);
     }
 
     /**
@@ -146,7 +179,7 @@ public final class MultiStart {
      * @throws NullPointerException if {@code onFinish} is null
      */
     public MultiStart withListener(Consumer<StartResult> onFinish) {
-        return new MultiStart(settings, starts, threads, kicks, limitNanos,
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, ends,
                 Objects.requireNonNull(onFinish, "onFinish"), progressListener);
     }
 
@@ -164,7 +197,7 @@ public final class MultiStart {
      * @throws NullPointerException if {@code onProgress} is null
      */
     public MultiStart withProgressListener(Consumer<MultiStartProgress> onProgress) {
-        return new MultiStart(settings, starts, threads, kicks, limitNanos, listener,
+        return new MultiStart(settings, starts, threads, kicks, limitNanos, ends, listener,
                 Objects.requireNonNull(onProgress, "onProgress"));
     }
 
@@ -221,17 +254,19 @@ public final class MultiStart {
      *     path
      * @throws NullPointerException if {@code distances} is null
      * @throws IllegalArgumentException if the length of {@code distances} is not a square
-     *     above 0, or a start fails with it
+     *     above 0, a fixed end is not a node of 0 ... n-1 or both are the same node and n is
+     *     above 1, or a start fails with it
      * @throws OutOfMemoryError if not even one colony fits into native memory (see
      *     {@link #coloniesAtOnce}), or a start fails with it
      */
     public MultiStartResult solve(double[] distances, long seed) {
         int n = MatrixArguments.nodeCount(distances);
+        ends.check(n);
         coloniesAtOnce(n);
         MultiStartCall call = new MultiStartCall(listener, progressListener, seed & 0xFFFFFFFFL);
         SearchEngine.solve(distances, n, seed, settings.realSettings(), settings.iterationCount(),
                 settings.antCount(), starts, threads, kicks, limitNanos == NO_LIMIT ? -1
-                        : limitNanos, heapBytes(n), call);
+                        : limitNanos, heapBytes(n), ends.first(), ends.last(), call);
         return call.result();
     }
 

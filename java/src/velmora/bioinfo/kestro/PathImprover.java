@@ -1,5 +1,7 @@
 package velmora.bioinfo.kestro;
 
+import java.util.Objects;
+
 /**
  * Shortens an open path, such as one {@link AntColonyJNI#findBestTour} returns, by a
  * Lin–Kernighan search: exchanges of variable depth, each level a sequential move of up to five
@@ -14,9 +16,11 @@ package velmora.bioinfo.kestro;
  * {@link ColonySettings#solve(double[], long)}, and a path's length is the sum of its n - 1 steps
  * in path order, left to right, from 0.0. The path is searched as a tour through one more node
  * whose steps cost nothing, so neither end is held in place: the new path may start and end at
- * any nodes, and under a symmetric matrix it may come back read backwards. Under an asymmetric
- * matrix (some cell (i, j) differs from (j, i) by {@link Double#compare}) every step keeps its
- * direction and is weighed as it is taken.
+ * any nodes, and under a symmetric matrix it may come back read backwards; unless the ends are
+ * fixed by a {@link PathEnds}, when the path is first rearranged to start and end there (the
+ * fixed nodes moved to the ends, the others kept in order) and the search keeps them there.
+ * Under an asymmetric matrix (some cell (i, j) differs from (j, i) by {@link Double#compare})
+ * every step keeps its direction and is weighed as it is taken.
  *
  * <p>Never longer: the returned path's length, measured as above, is at most the length of the
  * path passed in, with a NaN length ranking after every other, +infinity included. A path of
@@ -74,13 +78,39 @@ public final class PathImprover {
      *     {@code tour} is then unchanged
      */
     public static double improve(double[] distances, int[] tour, int rounds, long seed) {
+        return improve(distances, tour, rounds, seed, PathEnds.NONE);
+    }
+
+    /**
+     * {@link #improve(double[], int[], int, long)} for the paths with the given ends: the path
+     * in {@code tour} is first rearranged to start and end there (the fixed nodes moved to the
+     * ends, the others kept in order), then searched without moving them. The path left is
+     * never longer than that rearranged path; paths of fewer than five nodes with both ends
+     * fixed, or of fewer than four with one, get no kicks.
+     *
+     * @param distances the n x n distance matrix, as for {@link #improve(double[], int[])}
+     * @param tour the path; receives the new path, which has the given ends
+     * @param rounds the number of kicks, not negative
+     * @param seed the seed of the kicks
+     * @param ends the fixed ends, {@link PathEnds#NONE} for none
+     * @return the length of the path left in {@code tour}
+     * @throws NullPointerException if {@code distances}, {@code tour} or {@code ends} is null
+     * @throws IllegalArgumentException as {@link #improve(double[], int[], int, long)} does,
+     *     or if an end is not a node of 0 ... n-1, or both are the same node and n is above 1;
+     *     {@code tour} is then unchanged
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory;
+     *     {@code tour} is then unchanged
+     */
+    public static double improve(double[] distances, int[] tour, int rounds, long seed,
+            PathEnds ends) {
+        checkArrays(distances, tour);
+        Objects.requireNonNull(ends, "ends");
         if (rounds < 0) {
-            checkArrays(distances, tour);
             throw new IllegalArgumentException("rounds must not be negative, got " + rounds);
         }
-        checkArrays(distances, tour);
         checkPermutation(tour);
-        return SearchEngine.improve(distances, tour, rounds, seed);
+        ends.check(tour.length);
+        return SearchEngine.improve(distances, tour, rounds, seed, ends.first(), ends.last());
     }
 
     /**
@@ -100,8 +130,25 @@ public final class PathImprover {
      * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory
      */
     public static double lowerBound(double[] distances) {
+        return lowerBound(distances, PathEnds.NONE);
+    }
+
+    /**
+     * {@link #lowerBound(double[])} for the open paths with the given ends: no path that starts
+     * and ends there is shorter.
+     *
+     * @param distances the n x n matrix, as for {@link #lowerBound(double[])}
+     * @param ends the fixed ends, {@link PathEnds#NONE} for none
+     * @return the bound
+     * @throws NullPointerException if {@code distances} or {@code ends} is null
+     * @throws IllegalArgumentException as {@link #lowerBound(double[])} does, or if an end is
+     *     not a node of 0 ... n-1, or both are the same node and n is above 1
+     * @throws OutOfMemoryError if the native copy of the matrix does not fit into memory
+     */
+    public static double lowerBound(double[] distances, PathEnds ends) {
         int n = MatrixArguments.nodeCount(distances);
-        return SearchEngine.lowerBound(distances, n);
+        Objects.requireNonNull(ends, "ends").check(n);
+        return SearchEngine.lowerBound(distances, n, ends.first(), ends.last());
     }
 
     private static void checkArrays(double[] distances, int[] tour) {

@@ -18,13 +18,15 @@ final class SearchEngine {
 
     /**
      * Rewrites {@code tour} into a local optimum, then kicks it {@code kicks} times seeded by
-     * {@code seed}; never longer than before.
+     * {@code seed}; never longer than before. {@code first} and {@code last} are the fixed ends,
+     * {@link PathEnds#FREE} for a free one; every argument here and below checked as in C++.
      *
      * @return the length of the path left in {@code tour}
      */
-    static native double improve(double[] distances, int[] tour, long kicks, long seed);
+    static native double improve(double[] distances, int[] tour, long kicks, long seed,
+            int first, int last);
 
-    static native double lowerBound(double[] distances, int nodeCount);
+    static native double lowerBound(double[] distances, int nodeCount, int first, int last);
 
     /**
      * How many colonies a solve with these settings runs at once, or an OutOfMemoryError naming
@@ -46,14 +48,15 @@ final class SearchEngine {
      */
     static native void solve(double[] distances, int nodeCount, long seed, double[] colony,
             int iterationCount, int antCount, int starts, int threads, long kicks,
-            long limitNanos, long reservedBytes, MultiStartCall call);
+            long limitNanos, long reservedBytes, int first, int last, MultiStartCall call);
 
     /** Binds every native method: each refuses these arguments at once. */
     private static void bindEntries() {
-        bound(() -> improve(null, null, 0, 0));
-        bound(() -> lowerBound(null, 1));
+        bound(() -> improve(null, null, 0, 0, PathEnds.FREE, PathEnds.FREE));
+        bound(() -> lowerBound(null, 1, PathEnds.FREE, PathEnds.FREE));
         bound(() -> coloniesAtOnce(1, null, 0, 0, 1, 1, -1, 0));
-        bound(() -> solve(null, 1, 0, null, 0, 0, 1, 1, -1, -1, 0, null));
+        bound(() -> solve(null, 1, 0, null, 0, 0, 1, 1, -1, -1, 0, PathEnds.FREE, PathEnds.FREE,
+                null));
     }
 
     private static void bound(Runnable refusedCall) {

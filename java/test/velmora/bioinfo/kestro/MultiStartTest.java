@@ -104,6 +104,38 @@ class MultiStartTest {
         assertEquals(result, new MultiStart(QUICK, 8, 1).improving(0).solve(plane, SEED));
     }
 
+    /**
+     * Fixed ends hold on the best start's path and on the recombined one, asymmetric or not;
+     * the best start replays alone through PathImprover from its colony's path, and the bound for
+     * those ends lies below.
+     */
+    @ParameterizedTest
+    @CsvSource({"true, 4, 9", "false, 11, 0"})
+    void fixedEndsHoldOnEveryPathAndTheBestStartReplaysThroughPathImprover(boolean symmetric,
+            int first, int last) {
+        double[] distances = symmetric ? RandomMatrices.euclidean(14, 3)
+                : PathMatrices.drawn(14, 8, false, 1, 5, 9, 20, 33);
+        MultiStart fixed = new MultiStart(QUICK, 6, 3).improving(40).withFirst(first)
+                .withLast(last);
+
+        MultiStartResult result = fixed.solve(distances, SEED);
+
+        for (OpenPath path : List.of(result.path(), result.best().path())) {
+            int[] tour = path.tour();
+            assertEquals(first, tour[0]);
+            assertEquals(last, tour[tour.length - 1]);
+            assertEquals(PathMatrices.measure(distances, tour), path.length());
+        }
+        int[] replayed = QUICK.solve(distances, result.best().seed()).tour();
+        PathImprover.improve(distances, replayed, 40, result.best().seed(),
+                PathEnds.between(first, last));
+        assertArrayEquals(result.best().path().tour(), replayed);
+        assertTrue(PathImprover.lowerBound(distances, PathEnds.between(first, last))
+                <= result.path().length());
+        assertEquals(result, new MultiStart(QUICK, 6, 1).improving(40).withFirst(first)
+                .withLast(last).solve(distances, SEED));
+    }
+
     @Test
     void amongEquallyShortPathsTheLowestStartWins() {
         double[] flat = new double[49];
@@ -333,7 +365,15 @@ class MultiStartTest {
                 bad("null distances", NullPointerException.class, "distances",
                         () -> valid.solve(null, SEED)),
                 bad("a matrix that is not square", IllegalArgumentException.class,
-                        "n of at least 1, got 15", () -> valid.solve(new double[15], SEED)));
+                        "n of at least 1, got 15", () -> valid.solve(new double[15], SEED)),
+                bad("a negative first node", IllegalArgumentException.class,
+                        "first must not be negative, got -1", () -> valid.withFirst(-1)),
+                bad("a last node beyond the matrix", IllegalArgumentException.class,
+                        "last must be a node of 0 ... 13, got 14",
+                        () -> valid.withLast(14).solve(DISTANCES, SEED)),
+                bad("the same node at both ends", IllegalArgumentException.class,
+                        "first and last must be different nodes, both are 3",
+                        () -> valid.withFirst(3).withLast(3).solve(DISTANCES, SEED)));
     }
 
     private static Arguments bad(String name, Class<? extends Throwable> type, String message,

@@ -25,6 +25,7 @@ class SearchEngineTest {
             ColonySettings.defaults().withIterationCount(10).withAntCount(5);
     private static final double[] PLANE = RandomMatrices.euclidean(60, 6);
     private static final double[] COLONY = QUICK.realSettings();
+    private static final int FREE = PathEnds.FREE;
     private static final MultiStartCall SILENT = new MultiStartCall(null, null, 0);
 
     @Test
@@ -80,21 +81,31 @@ class SearchEngineTest {
         double[] nine = new double[9];
         return Stream.of(
                 bad("improve: null matrix", NullPointerException.class,
-                        () -> SearchEngine.improve(null, tour.clone(), 0, 0)),
+                        () -> SearchEngine.improve(null, tour.clone(), 0, 0, FREE, FREE)),
                 bad("improve: null path", NullPointerException.class,
-                        () -> SearchEngine.improve(nine, null, 0, 0)),
+                        () -> SearchEngine.improve(nine, null, 0, 0, FREE, FREE)),
                 bad("improve: empty path", IllegalArgumentException.class,
-                        () -> SearchEngine.improve(nine, new int[0], 0, 0)),
+                        () -> SearchEngine.improve(nine, new int[0], 0, 0, FREE, FREE)),
                 bad("improve: matrix of another size", IllegalArgumentException.class,
-                        () -> SearchEngine.improve(new double[8], tour.clone(), 0, 0)),
+                        () -> SearchEngine.improve(new double[8], tour.clone(), 0, 0,
+                                FREE, FREE)),
                 bad("improve: no permutation", IllegalArgumentException.class,
-                        () -> SearchEngine.improve(nine, new int[] {0, 3, -1}, 0, 0)),
+                        () -> SearchEngine.improve(nine, new int[] {0, 3, -1}, 0, 0,
+                                FREE, FREE)),
                 bad("improve: negative kicks", IllegalArgumentException.class,
-                        () -> SearchEngine.improve(nine, tour.clone(), -1, 0)),
+                        () -> SearchEngine.improve(nine, tour.clone(), -1, 0, FREE, FREE)),
+                bad("improve: a first node beyond the path", IllegalArgumentException.class,
+                        () -> SearchEngine.improve(nine, tour.clone(), 0, 0, 3, FREE)),
+                bad("improve: a negative last node", IllegalArgumentException.class,
+                        () -> SearchEngine.improve(nine, tour.clone(), 0, 0, FREE, -2)),
+                bad("improve: the same node at both ends", IllegalArgumentException.class,
+                        () -> SearchEngine.improve(nine, tour.clone(), 0, 0, 1, 1)),
                 bad("lowerBound: no nodes", IllegalArgumentException.class,
-                        () -> SearchEngine.lowerBound(nine, 0)),
+                        () -> SearchEngine.lowerBound(nine, 0, FREE, FREE)),
                 bad("lowerBound: a node count beyond the array", IllegalArgumentException.class,
-                        () -> SearchEngine.lowerBound(nine, Integer.MAX_VALUE)),
+                        () -> SearchEngine.lowerBound(nine, Integer.MAX_VALUE, FREE, FREE)),
+                bad("lowerBound: a last node beyond the matrix", IllegalArgumentException.class,
+                        () -> SearchEngine.lowerBound(nine, 3, FREE, Integer.MAX_VALUE)),
                 bad("coloniesAtOnce: no colony settings", IllegalArgumentException.class,
                         () -> SearchEngine.coloniesAtOnce(3, null, 10, 5, 1, 1, 0, 0)),
                 bad("coloniesAtOnce: too few colony settings", IllegalArgumentException.class,
@@ -106,19 +117,22 @@ class SearchEngineTest {
                                 1, 0, 0)),
                 bad("solve: null matrix", NullPointerException.class,
                         () -> SearchEngine.solve(null, 3, 0, COLONY, 10, 5, 1, 1, -1, -1, 0,
-                                SILENT)),
+                                FREE, FREE, SILENT)),
                 bad("solve: null call", NullPointerException.class,
                         () -> SearchEngine.solve(nine, 3, 0, COLONY, 10, 5, 1, 1, -1, -1, 0,
-                                null)),
+                                FREE, FREE, null)),
                 bad("solve: a node count beyond the array", IllegalArgumentException.class,
                         () -> SearchEngine.solve(nine, 46341, 0, COLONY, 10, 5, 1, 1, -1, -1, 0,
-                                SILENT)),
+                                FREE, FREE, SILENT)),
                 bad("solve: no starts", IllegalArgumentException.class,
                         () -> SearchEngine.solve(nine, 3, 0, COLONY, 10, 5, 0, 1, -1, -1, 0,
-                                SILENT)),
+                                FREE, FREE, SILENT)),
                 bad("solve: negative ants", IllegalArgumentException.class,
                         () -> SearchEngine.solve(nine, 3, 0, COLONY, 10, -1, 1, 1, -1, -1, 0,
-                                SILENT)));
+                                FREE, FREE, SILENT)),
+                bad("solve: a first node beyond the matrix", IllegalArgumentException.class,
+                        () -> SearchEngine.solve(nine, 3, 0, COLONY, 10, 5, 1, 1, -1, -1, 0, 3,
+                                FREE, SILENT)));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -128,7 +142,8 @@ class SearchEngineTest {
         assertThrows(type, call);
 
         int[] tour = {2, 0, 1};
-        double length = SearchEngine.improve(new double[] {0, 1, 5, 1, 0, 1, 5, 1, 0}, tour, 0, 0);
+        double length = SearchEngine.improve(new double[] {0, 1, 5, 1, 0, 1, 5, 1, 0}, tour, 0, 0,
+                FREE, FREE);
         assertEquals(2.0, length);
         assertTrue(Arrays.equals(new int[] {0, 1, 2}, tour)
                 || Arrays.equals(new int[] {2, 1, 0}, tour), Arrays.toString(tour));

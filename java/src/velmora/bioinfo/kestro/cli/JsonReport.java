@@ -51,6 +51,12 @@ final class JsonReport implements Report {
         json.append(", \"improve\": ").append(options.improve);
         json.append(", \"kicks\": ")
             .append(options.kicksUntilTheTimeLimit() ? "null" : options.kicksPerStart());
+        if (options.first != null) {
+            json.append(", \"first\": ").append(options.first);
+        }
+        if (options.last != null) {
+            json.append(", \"last\": ").append(options.last);
+        }
         json.append(", \"timeLimit\": ")
             .append(options.timeLimit == null ? "null" : number(options.timeLimit));
         json.append("}");

@@ -75,6 +75,11 @@ public final class Main {
         if (instance == null) {
             return USER_ERROR;
         }
+        String endsProblem = options.endsProblem(instance.nodeCount());
+        if (endsProblem != null) {
+            err.println("kestro: " + endsProblem);
+            return USER_ERROR;
+        }
         OutputFile drawing = svg;
         if (svg != null && !instance.hasCoordinates()) {
             err.println("kestro: warning: " + svg.describe(
@@ -86,7 +91,7 @@ public final class Main {
             onInterrupt.set(() -> err.println(
                 "kestro: interrupted while computing the lower bound: no path exists yet"));
             try {
-                lowerBound = PathImprover.lowerBound(instance.distances());
+                lowerBound = PathImprover.lowerBound(instance.distances(), options.ends());
             } catch (OutOfMemoryError e) {
                 err.println("kestro: " + outOfMemory(instance, e));
                 return USER_ERROR;

@@ -2,6 +2,7 @@ package velmora.bioinfo.kestro.cli;
 
 import java.util.ArrayList;
 import java.util.List;
+import velmora.bioinfo.kestro.PathEnds;
 
 /** The command line: the nine solver settings, the seed chain, the output choices and FILE. */
 final class Options {
@@ -45,8 +46,12 @@ final class Options {
           --kicks N              N random kicks, each followed by local search, seeded by the
                                  start's seed; implies --improve [0; with --time-limit and
                                  --improve, kicks until the time is up]
-          --bound                print a lower bound on every path's length (Held-Karp), and
-                                 how far above it the path found is
+          --first NODE           start the path at NODE, numbered as printed (0 is the file's
+                                 first node); implies --improve
+          --last NODE            end the path at NODE, numbered as printed; implies --improve
+          --bound                print a lower bound on every path's length (Held-Karp), with
+                                 --first or --last on every such path's, and how far above it
+                                 the path found is
           --progress             report progress on standard error about once a second,
                                  also when standard error is not a terminal
           --json                 print the result as JSON
@@ -83,6 +88,9 @@ final class Options {
     boolean improve;
     /** The kicks of --kicks, or null when it is not given. */
     Long kicks;
+    /** The node of --first, or null when it is not given; last likewise. */
+    Integer first;
+    Integer last;
     boolean bound;
     boolean progress;
     boolean json;
@@ -141,6 +149,33 @@ final class Options {
         return warnings;
     }
 
+    /** The fixed ends of --first and --last. */
+    PathEnds ends() {
+        if (first != null && last != null) {
+            return PathEnds.between(first, last);
+        }
+        return first != null ? PathEnds.startingAt(first)
+             : last != null ? PathEnds.endingAt(last) : PathEnds.NONE;
+    }
+
+    /**
+     * Why --first and --last cannot be the ends of a path through nodeCount nodes, or null when
+     * they can.
+     */
+    String endsProblem(int nodeCount) {
+        for (Integer node : new Integer[] {first, last}) {
+            if (node != null && node >= nodeCount) {
+                return (node.equals(first) ? "--first " : "--last ") + node
+                       + " is not a node: the nodes are numbered 0 ... " + (nodeCount - 1);
+            }
+        }
+        if (first != null && first.equals(last) && nodeCount > 1) {
+            return "--first and --last both name node " + first
+                   + ": a path of more than one node starts and ends at different nodes";
+        }
+        return null;
+    }
+
     boolean readsStandardInput() {
         return STANDARD_INPUT.equals(inputFile);
     }
@@ -180,6 +215,12 @@ final class Options {
         line.append("--seed ").append(seed);
         if (improved) {
             line.append(kicksDone == 0 ? " --improve" : " --kicks " + kicksDone);
+        }
+        if (first != null) {
+            line.append(" --first ").append(first);
+        }
+        if (last != null) {
+            line.append(" --last ").append(last);
         }
         return line.toString();
     }
@@ -239,8 +280,8 @@ final class Options {
         return switch (name) {
         case "--alpha", "--beta", "--trailPersistence", "--depositConstant", "--iterationCount",
             "--antCount", "--initialPheromone", "--randomMoveRate", "--eliteWeight", "--seed",
-            "--repeat", "--starts", "--threads", "--time-limit", "--kicks", "--svg",
-            "--tour" -> true;
+            "--repeat", "--starts", "--threads", "--time-limit", "--kicks", "--first", "--last",
+            "--svg", "--tour" -> true;
         default -> false;
         };
     }
@@ -278,6 +319,14 @@ final class Options {
             kicks = whole(name, value, 0, Long.MAX_VALUE);
             improve = true;
         }
+        case "--first" -> {
+            first = node(name, value);
+            improve = true;
+        }
+        case "--last" -> {
+            last = node(name, value);
+            improve = true;
+        }
         case "--svg" -> svgFile = text(name, value);
         case "--tour" -> tourFile = text(name, value);
         default -> throw new IllegalStateException(name);
@@ -312,6 +361,15 @@ final class Options {
                 name + " needs a whole number in " + min + ".." + max + ", not '" + value + "'");
         }
         return parsed;
+    }
+
+    private static int node(String name, String value) throws UsageException {
+        Long parsed = Numbers.parseLong(value);
+        if (parsed == null || parsed < 0 || parsed > Integer.MAX_VALUE) {
+            throw new UsageException(name + " needs a node, numbered from 0 as printed, not '"
+                                     + value + "'");
+        }
+        return parsed.intValue();
     }
 
     private static String text(String name, String value) throws UsageException {

@@ -55,7 +55,7 @@ final class SolverChain {
                         + " nodes at once, not " + wanted + ": running " + colonies
                         + " at a time (as --threads " + colonies + ")");
         }
-        MultiStart starts = new MultiStart(settings, options.starts, colonies);
+        MultiStart starts = withEnds(new MultiStart(settings, options.starts, colonies), options);
         multiStart = options.improve ? starts.improving(options.kicksPerStart()) : starts;
         deadline = options.timeLimit == null ? NO_DEADLINE
                  : commandStart + (long) Math.min(options.timeLimit * 1e9, Long.MAX_VALUE / 4);
@@ -139,6 +139,11 @@ final class SolverChain {
     }
 
     /** The starts of a call get the time left; start 0 runs even when none is left. */
+    private static MultiStart withEnds(MultiStart starts, Options options) {
+        MultiStart first = options.first == null ? starts : starts.withFirst(options.first);
+        return options.last == null ? first : first.withLast(options.last);
+    }
+
     private MultiStart limited(MultiStart starts) {
         if (deadline == NO_DEADLINE) {
             return starts;

@@ -11,6 +11,8 @@ import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -141,6 +143,43 @@ class MainTest {
         assertEquals(0, outcome.status(), outcome.err());
         assertEquals("kestro: warning: " + warning + "\n", outcome.err());
         assertTrue(outcome.out().contains("\nlength: "), outcome.out());
+    }
+
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {
+        "--first 3           | --first 3 is not a node: the nodes are numbered 0 ... 2",
+        "--first 0 --last 7  | --last 7 is not a node: the nodes are numbered 0 ... 2",
+        "--first 1 --last 1  | --first and --last both name node 1: a path of more than one "
+            + "node starts and ends at different nodes",
+    })
+    void endsThatAreNoNodesOfTheFileAreRefusedBeforeSolving(String ends, String problem)
+        throws IOException {
+        String matrix = file("m.txt", "0 1 2\n1 0 1\n2 1 0\n");
+        List<String> args = new ArrayList<>(List.of(ends.split(" ")));
+        args.add(matrix);
+        Outcome outcome = run(args.toArray(String[]::new));
+        assertEquals(2, outcome.status());
+        assertEquals("", outcome.out());
+        assertEquals("kestro: " + problem + "\n", outcome.err());
+    }
+
+    /**
+     * The asymmetric chain 0 -> 1 -> 2 -> 3 costs 3; from 2 to 0 the best path is 2 3 1 0 (a
+     * step back costs 2, a jump 9), printed, bounded and measured in the original costs, with
+     * the ends in the JSON settings.
+     */
+    @Test
+    void firstAndLastFixTheEndsOfThePrintedPathAndOfTheBound() throws IOException {
+        String matrix = file("m.txt", "0 1 9 9\n2 0 1 9\n9 2 0 1\n9 2 9 0\n");
+        Outcome text = run("--first", "2", "--last", "0", "--bound", matrix);
+        assertEquals(0, text.status(), text.err());
+        assertTrue(text.out().contains("\ntour: 2 3 1 0\nlength: 5\n"), text.out());
+        assertTrue(text.out().contains("\nlower bound: 5 "), text.out());
+        assertTrue(text.out().contains("\ncolony length: 20\n"), text.out());
+
+        Outcome json = run("--first=2", "--last=0", "--json", matrix);
+        assertEquals(0, json.status(), json.err());
+        assertTrue(json.out().contains("\"first\": 2, \"last\": 0"), json.out());
     }
 
     @Test

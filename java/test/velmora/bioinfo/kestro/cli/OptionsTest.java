@@ -99,6 +99,9 @@ class OptionsTest {
                      Options.parse(new String[] {"--iterationCount", "5", "--initialPheromone",
                          "1e-6", "--alpha", "1", "--improve", "in.tsp"})
                          .replay(4294967295L, true, 12));
+        assertEquals("--seed 7 --kicks 3 --first 4 --last 0",
+                     Options.parse(new String[] {"--last", "0", "--first=4", "in.tsp"})
+                         .replay(7, true, 3));
         // A start stopped before its local search began is its colony's path alone.
         assertEquals("--seed 7",
                      Options.parse(new String[] {"--kicks=9", "in.tsp"}).replay(7, false, 0));
@@ -139,6 +142,11 @@ class OptionsTest {
         "--starts 0 in.tsp             | --starts needs a whole number in 1..",
         "--threads -2 in.tsp           | --threads needs a whole number in 1..",
         "--kicks -1 in.tsp             | --kicks needs a whole number in 0..",
+        "--first -1 in.tsp             | --first needs a node, numbered from 0 as printed, "
+            + "not '-1'",
+        "--last 1.5 in.tsp             | --last needs a node, numbered from 0 as printed",
+        "--last in.tsp                 | --last needs a node, numbered from 0 as printed, "
+            + "not 'in.tsp'",
         "--time-limit -1 in.tsp        | --time-limit needs seconds not below 0, not '-1'",
         "--time-limit 1h in.tsp        | --time-limit needs a finite number, not '1h'",
         "--improve=yes in.tsp          | --improve takes no value, not 'yes'",

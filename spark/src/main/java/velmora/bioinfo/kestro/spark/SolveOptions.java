@@ -24,7 +24,7 @@ public final class SolveOptions implements Serializable {
         "depositConstant", "iterationCount", "antCount", "initialPheromone", "randomMoveRate",
         "eliteWeight");
     private static final List<String> VALUE_OPTIONS =
-        List.of("--kicks", "--starts", "--threads", "--time-limit", "--seed");
+        List.of("--kicks", "--starts", "--threads", "--time-limit", "--seed", "--first", "--last");
     private static final List<String> FLAGS = List.of("--improve", "--bound");
 
     private final List<String> arguments;
@@ -105,6 +105,16 @@ public final class SolveOptions implements Serializable {
 
     public SolveOptions withSeed(long seed) {
         return with("--seed", Long.toString(seed));
+    }
+
+    /** Makes every path start at this node, 0-based; implies the local search. */
+    public SolveOptions withFirst(int node) {
+        return with("--first", Integer.toString(node));
+    }
+
+    /** Makes every path end at this node, 0-based; implies the local search. */
+    public SolveOptions withLast(int node) {
+        return with("--last", Integer.toString(node));
     }
 
     /** Adds the lower bound on every path's length to each solution. */

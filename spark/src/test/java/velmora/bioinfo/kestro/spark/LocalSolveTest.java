@@ -38,7 +38,11 @@ class LocalSolveTest {
 
     /** One row of the comparison: the options, and the same solve through the Java API. */
     private record Case(SolveOptions options, ColonySettings settings, int starts, int threads,
-                        Long kicks, long seed, boolean bound) {
+                        Long kicks, long seed, boolean bound, Integer first, Integer last) {
+        Case(SolveOptions options, ColonySettings settings, int starts, int threads, Long kicks,
+             long seed, boolean bound) {
+            this(options, settings, starts, threads, kicks, seed, bound, null, null);
+        }
     }
 
     @Test
@@ -53,7 +57,10 @@ class LocalSolveTest {
                      shortRun.withBeta(3), 3, 2, 40L, 4294967301L, true),
             new Case(SolveOptions.defaults().withSetting("iterationCount", 30).withImprove()
                          .withStarts(2).withSeed(77),
-                     shortRun, 2, 1, 0L, 77, false));
+                     shortRun, 2, 1, 0L, 77, false),
+            new Case(SolveOptions.defaults().withSetting("iterationCount", 30).withKicks(20)
+                         .withStarts(2).withFirst(3).withLast(0),
+                     shortRun, 2, 1, 20L, 5489, false, 3, 0));
         List<Instance> instances = new ArrayList<>();
         List<double[][]> matrices = new ArrayList<>();
         for (int k = 0; k < 8; k++) {
@@ -86,6 +93,12 @@ class LocalSolveTest {
         MultiStart starts = new MultiStart(row.settings(), row.starts(), row.threads());
         if (row.kicks() != null) {
             starts = starts.improving(row.kicks());
+        }
+        if (row.first() != null) {
+            starts = starts.withFirst(row.first());
+        }
+        if (row.last() != null) {
+            starts = starts.withLast(row.last());
         }
         AtomicLong chainSeed = new AtomicLong();
         MultiStartResult expected = starts.withListener(start -> {
