@@ -5,13 +5,12 @@
 #include <kestro/tour_info.h>
 
 #include "colony_footprint.h"
+#include "java_exceptions.h"
 #include "physical_memory.h"
 #include "pinned_array.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -24,36 +23,14 @@ using kestro::ColonyParameters;
 using kestro::PinnedDoubles;
 using kestro::PinnedInts;
 using kestro::TourInfo;
+using kestro::jni::illegalArgument;
+using kestro::jni::nullPointer;
+using kestro::jni::outOfMemory;
+using kestro::jni::runtimeFailure;
+using kestro::jni::throwFormatted;
+using kestro::jni::throwJava;
 
 constexpr jdouble failed = -1.0;
-constexpr const char* nullPointer = "java/lang/NullPointerException";
-constexpr const char* illegalArgument = "java/lang/IllegalArgumentException";
-constexpr const char* outOfMemory = "java/lang/OutOfMemoryError";
-constexpr const char* runtimeFailure = "java/lang/RuntimeException";
-
-// Raises a Java exception unless one is pending already. Allocates nothing on the C++ heap, so
-// that it is safe inside a handler of std::bad_alloc.
-void throwJava(JNIEnv* env, const char* className, const char* message) {
-    if (env->ExceptionCheck()) {
-        return;
-    }
-    jclass type = env->FindClass(className);
-    if (type != nullptr) {
-        env->ThrowNew(type, message);
-        env->DeleteLocalRef(type);
-    }
-}
-
-// throwJava with a printf-style message, formatted on the stack.
-[[gnu::format(printf, 3, 4)]] void throwFormatted(JNIEnv* env, const char* className,
-                                                  const char* format, ...) {
-    char message[200];
-    std::va_list values;
-    va_start(values, format);
-    std::vsnprintf(message, sizeof message, format, values);
-    va_end(values);
-    throwJava(env, className, message);
-}
 
 ColonyParameters makeParameters(jdouble alpha, jdouble beta, jdouble trailPersistence,
                                 jdouble depositConstant, jint iterationCount, jint antCount,

@@ -2,31 +2,9 @@
 
 #include <kestro/path_solver.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 
 namespace kestro::jni {
-
-void throwJava(JNIEnv* env, const char* className, const char* message) {
-    if (env->ExceptionCheck()) {
-        return;
-    }
-    jclass type = env->FindClass(className);
-    if (type != nullptr) {
-        env->ThrowNew(type, message);
-        env->DeleteLocalRef(type);
-    }
-}
-
-void throwFormatted(JNIEnv* env, const char* className, const char* format, ...) {
-    char message[400];
-    std::va_list values;
-    va_start(values, format);
-    std::vsnprintf(message, sizeof message, format, values);
-    va_end(values);
-    throwJava(env, className, message);
-}
 
 void raiseCurrentException(JNIEnv* env, const char* work) {
     try {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "java_exceptions.h"
+
 #include <jni.h>
 
 #include <stdexcept>
 
 namespace kestro::jni {
-
-constexpr const char* nullPointer = "java/lang/NullPointerException";
-constexpr const char* illegalArgument = "java/lang/IllegalArgumentException";
-constexpr const char* outOfMemory = "java/lang/OutOfMemoryError";
-constexpr const char* runtimeFailure = "java/lang/RuntimeException";
 
 // An argument that Java would reject with a NullPointerException.
 class NullArgument : public std::invalid_argument {
@@ -22,14 +19,6 @@ class JavaExceptionPending : public std::exception {
   public:
     const char* what() const noexcept override { return "a Java exception is pending"; }
 };
-
-// Raises a Java exception unless one is pending already. Allocates nothing on the C++ heap, so
-// that it is safe inside a handler of std::bad_alloc.
-void throwJava(JNIEnv* env, const char* className, const char* message);
-
-// throwJava with a printf-style message, formatted on the stack.
-[[gnu::format(printf, 3, 4)]] void throwFormatted(JNIEnv* env, const char* className,
-                                                  const char* format, ...);
 
 // Turns the exception being handled into the Java exception that the Java API throws for it;
 // call only from a catch block. work names what ran short of memory on std::bad_alloc.
