@@ -5,6 +5,7 @@
 #include <kestro/tour_info.h>
 
 #include "colony_footprint.h"
+#include "colony_refusal.h"
 #include "java_exceptions.h"
 #include "physical_memory.h"
 #include "pinned_array.h"
@@ -77,23 +78,10 @@ bool lengthsFit(JNIEnv* env, jsize distanceCount, jsize nodeCount) {
     return true;
 }
 
-// For one node the fresh path [0] is already complete; more nodes need an ant and an iteration.
 bool countsFit(JNIEnv* env, const ColonyParameters& parameters, jsize nodeCount) {
-    if (parameters.getAntCount() < 0) {
-        throwFormatted(env, illegalArgument, "antCount must not be negative, got %d",
-                       parameters.getAntCount());
-        return false;
-    }
-    if (nodeCount > 1 && parameters.getIterationCount() < 1) {
-        throwFormatted(env, illegalArgument,
-                       "iterationCount must be at least 1 when tour.length > 1, got %d",
-                       parameters.getIterationCount());
-        return false;
-    }
-    if (nodeCount > 1 && parameters.getAntCount() < 1) {
-        throwFormatted(env, illegalArgument,
-                       "antCount must be at least 1 when tour.length > 1, got %d",
-                       parameters.getAntCount());
+    char message[200];
+    if (kestro::describeCountsRefusal(parameters, nodeCount, message, sizeof message)) {
+        throwJava(env, illegalArgument, message);
         return false;
     }
     return true;
@@ -123,9 +111,7 @@ std::int32_t colonySeed(jlong seed) {
 bool copyOut(JNIEnv* env, const TourInfo& best, jint* tour, jsize nodeCount) {
     const std::vector<std::int32_t> nodes = best.getNodes();
     if (nodes.size() != static_cast<std::size_t>(nodeCount)) {
-        throwJava(env, illegalArgument,
-                  "no finite path was found: every path length measured was NaN, infinite or "
-                  "Double.MAX_VALUE");
+        throwJava(env, illegalArgument, kestro::noFinitePathFound);
         return false;
     }
     std::copy(nodes.begin(), nodes.end(), tour);

@@ -1,6 +1,7 @@
 #include <kestro/path_solver.h>
 
 #include "colony_footprint.h"
+#include "colony_refusal.h"
 #include "colony_matrix.h"
 #include "distance_matrix.h"
 #include "lower_bound.h"
@@ -58,19 +59,11 @@ void checkRun(const SolveSettings& settings) {
     }
 }
 
-// The colonies' refusals, as findBestTour words them: for one node the fresh path [0] is already
-// complete; more nodes need an ant and an iteration.
+// The colonies' refusals, as findBestTour words them.
 void checkCounts(const ColonyParameters& colony, std::int32_t nodeCount) {
-    if (colony.getAntCount() < 0) {
-        refuse("antCount must not be negative, got " + std::to_string(colony.getAntCount()));
-    }
-    if (nodeCount > 1 && colony.getIterationCount() < 1) {
-        refuse("iterationCount must be at least 1 when tour.length > 1, got " +
-               std::to_string(colony.getIterationCount()));
-    }
-    if (nodeCount > 1 && colony.getAntCount() < 1) {
-        refuse("antCount must be at least 1 when tour.length > 1, got " +
-               std::to_string(colony.getAntCount()));
+    char message[200];
+    if (describeCountsRefusal(colony, nodeCount, message, sizeof message)) {
+        refuse(message);
     }
 }
 

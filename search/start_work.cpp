@@ -1,5 +1,6 @@
 #include "start_work.h"
 
+#include "colony_refusal.h"
 #include "path_improver.h"
 #include "path_recombination.h"
 
@@ -25,8 +26,7 @@ ColonyPath StartWork::colony(std::uint32_t seed) const {
     const TourInfo best = colony.run();
     std::vector<std::int32_t> nodes = best.getNodes();
     if (nodes.size() != static_cast<std::size_t>(nodeCount)) {
-        throw std::invalid_argument("no finite path was found: every path length measured was "
-                                    "NaN, infinite or Double.MAX_VALUE");
+        throw std::invalid_argument(noFinitePathFound);
     }
     return {{std::move(nodes), best.getLength()}, colony.nextSeed()};
 }
