@@ -5,6 +5,7 @@
 #include "neighbour_graph.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kestro::search {
 
@@ -15,11 +16,13 @@ std::int32_t ascentSteps(std::int32_t size) {
                     std::min(SearchSpace::mostSteps, SearchSpace::ascentWork / size));
 }
 
-// The candidates of the graph's nodes, which leaves in pi the ascent's penalties.
-CandidateSet candidatesOf(const SearchGraph& graph, std::int32_t pathNodes, double* pi) {
+// The candidates of the graph's nodes, by the penalties of a Held–Karp ascent.
+CandidateSet candidatesOf(const SearchGraph& graph, std::int32_t pathNodes) {
     if (pathNodes < 2) {
         return CandidateSet::none(graph.size());
     }
+    std::vector<double> penalties(static_cast<std::size_t>(graph.size()));
+    double* pi = penalties.data();
     DenseOneTree tree(graph);
     const NeighbourGraph neighbours = NeighbourGraph::of(graph, tree, SearchSpace::neighbours, pi);
     HeldKarpAscent::ascend(graph, neighbours, pi, ascentSteps(graph.size()), SearchSpace::patience);
@@ -32,7 +35,6 @@ CandidateSet candidatesOf(const SearchGraph& graph, std::int32_t pathNodes, doub
 
 SearchSpace::SearchSpace(const DistanceMatrix& matrix, const FixedEnds& ends)
     : distances(matrix), fixedEnds(ends), searchGraph(distances, distances.isSymmetric(), ends),
-      penalties(static_cast<std::size_t>(searchGraph.size())),
-      candidateSet(candidatesOf(searchGraph, distances.nodeCount(), penalties.data())) {}
+      candidateSet(candidatesOf(searchGraph, distances.nodeCount())) {}
 
 } // namespace kestro::search

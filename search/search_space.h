@@ -6,12 +6,11 @@
 #include "search_graph.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace kestro::search {
 
 // What the search needs of a matrix before it starts, computed from the matrix alone: the graph
-// it runs on, the ascent's penalties and the candidate sets they give. It does not change after
+// it runs on and the candidate sets that the ascent's penalties give. It does not change after
 // construction and may serve many searches on many threads at once; the matrix's cells must
 // outlive it and not change while it is in use.
 class SearchSpace {
@@ -46,7 +45,6 @@ class SearchSpace {
     DistanceMatrix distances;
     FixedEnds fixedEnds;
     SearchGraph searchGraph;
-    std::vector<double> penalties;
     CandidateSet candidateSet;
 };
 
