@@ -6,9 +6,9 @@
 #   bench/quality_table.sh [QUALITY_DIR] [ROW ...]
 #
 # A ROW is one of: equal-time (one thread at TIMES seconds of wall time, default "2 10 30"),
-# eight-threads,
-# improve (no kicks, seeds default and 1 - 5), fixed (--kicks 1000 --starts 8); all by default.
-# FILES picks instances (default: all five), JAR another build's jar. QUALITY_DIR defaults to ../shared/quality beside the project. Needs python3 and this tree
+# eight-threads, improve (no kicks, seeds default and 1 - 5), fixed (--kicks 1000 --starts 8);
+# all by default. FILES picks instances (default: all five), JAR another build's jar.
+# QUALITY_DIR defaults to ../shared/quality beside the project. Needs python3 and this tree
 # built (build/release/java/kestro.jar).
 set -euo pipefail
 cd "$(dirname "$0")/.."
