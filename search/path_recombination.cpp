@@ -21,7 +21,7 @@ SearchOutcome PathRecombination::recombine(const SearchSpace& space,
         tours.push_back(graph.tourOf(path.data()));
     }
     const CandidateSet united = CandidateSet::ofTours(graph, tours);
-    return PathSearch::search(space, united, tours[base], best, kicks, seed, monitor);
+    return PathSearch::search(space, united, paths[base].data(), best, kicks, seed, monitor);
 }
 
 } // namespace kestro::search

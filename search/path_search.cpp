@@ -3,72 +3,205 @@
 #include "candidate_set.h"
 #include "double_bridge_kick.h"
 #include "lin_kernighan.h"
-#include "move_journal.h"
 #include "search_graph.h"
 #include "search_space.h"
 #include "split_mix64.h"
-#include "two_level_list.h"
+#include "tour_search.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestro::search {
+
+namespace {
+
+// The kicks of a search counted against its budget, and reported to its monitor.
+class KickBudget {
+  public:
+    KickBudget(std::int64_t kicks, SearchMonitor& monitor) : kicks(kicks), monitor(monitor) {}
+
+    // Whether another kick may be made: the budget has one left and no stop has come.
+    bool mayKick() const { return done < kicks && !monitor.stopRequested(); }
+
+    void kicked(double bestLength) {
+        done++;
+        monitor.kicksDone(done, bestLength);
+    }
+
+    std::int64_t kicksDone() const { return done; }
+
+    SearchOutcome outcome(double length) const { return {length, done, done < kicks}; }
+
+  private:
+    std::int64_t kicks;
+    SearchMonitor& monitor;
+    std::int64_t done = 0;
+};
+
+// The shortest path found so far, in the caller's array, with its length measured left to right.
+class BestPath {
+  public:
+    BestPath(const DistanceMatrix& matrix, std::int32_t* path)
+        : matrix(matrix), path(path), offered(static_cast<std::size_t>(matrix.nodeCount())) {}
+
+    // Takes the tour's path, which a kick of certain gain has made shorter.
+    void take(const TourSearch& tour) {
+        tour.writePath(path);
+        pathLength = matrix.measure(path);
+    }
+
+    // Takes the tour's path when it measures shorter.
+    void offer(const TourSearch& tour) {
+        tour.writePath(offered.data());
+        const double length = matrix.measure(offered.data());
+        if (length < pathLength) {
+            std::copy(offered.begin(), offered.end(), path);
+            pathLength = length;
+        }
+    }
+
+    // Puts back the path the search was handed when the path found measures longer: moves of
+    // certain gain can still lengthen a left-to-right sum that overflows on the way.
+    void keepNoLongerThan(const std::int32_t* handed) {
+        const double handedLength = matrix.measure(handed);
+        if (pathLength > handedLength || (std::isnan(pathLength) && !std::isnan(handedLength))) {
+            std::copy(handed, handed + offered.size(), path);
+            pathLength = handedLength;
+        }
+    }
+
+    const std::int32_t* nodes() const { return path; }
+    double length() const { return pathLength; }
+
+  private:
+    const DistanceMatrix& matrix;
+    std::int32_t* path;
+    std::vector<std::int32_t> offered;
+    double pathLength = 0.0;
+};
+
+// The moves of at most this many edges follow kick number `done` of the iterated search.
+std::int32_t movesAfterKick(std::int64_t done, std::int32_t nodeCount) {
+    return done < nodeCount ? TourSearch::cheapMove : LinKernighan::mostEdges;
+}
+
+// Kicks the tour, keeping the kicks that shorten it, until `stall` kicks in a row have not or
+// the budget ends; offers every shorter tour to best.
+void kickUntilStalled(TourSearch& tour, BestPath& best, std::int64_t stall, SplitMix64& random,
+                      KickBudget& budget) {
+    for (std::int64_t since = 0; since < stall && budget.mayKick();) {
+        if (tour.kick(random, LinKernighan::mostEdges)) {
+            since = 0;
+            best.offer(tour);
+        } else {
+            since++;
+        }
+        budget.kicked(best.length());
+    }
+}
+
+// Merges the trial's path with the best path, from the best one, and kicks the merged path; a
+// shorter one replaces the best.
+void merge(const SearchSpace& space, const std::vector<std::int32_t>& bestTour,
+           const TourSearch& trial, BestPath& best, SplitMix64& random, KickBudget& budget) {
+    const SearchGraph& graph = space.graph();
+    const std::int32_t n = space.matrix().nodeCount();
+    std::vector<std::int32_t> trialPath(static_cast<std::size_t>(n));
+    trial.writePath(trialPath.data());
+    const CandidateSet united = CandidateSet::ofTours(graph, {bestTour, graph.tourOf(trialPath.data())});
+    TourSearch merged(graph, united, graph.tourOf(best.nodes()));
+    merged.descend();
+    best.offer(merged);
+    const std::int64_t kicks =
+        std::max<std::int64_t>(PathSearch::leastMergeKicks, n / PathSearch::nodesPerMergeKick);
+    for (std::int64_t k = 0; k < kicks && budget.mayKick(); k++) {
+        if (merged.kick(random, LinKernighan::mostEdges)) {
+            best.offer(merged);
+        }
+        budget.kicked(best.length());
+    }
+}
+
+// One trial: the best path perturbed in many places, kicked until its kicks stall, and merged
+// with the best path. The perturbation counts as a kick.
+void runTrial(const SearchSpace& space, BestPath& best, SplitMix64& random, KickBudget& budget) {
+    const SearchGraph& graph = space.graph();
+    const std::int32_t n = space.matrix().nodeCount();
+    const std::vector<std::int32_t> bestTour = graph.tourOf(best.nodes());
+    TourSearch trial(graph, space.candidates(), bestTour);
+    trial.perturb(random, std::max(1, n / PathSearch::nodesPerPerturbingKick));
+    best.offer(trial);
+    budget.kicked(best.length());
+    kickUntilStalled(trial, best,
+                     std::max<std::int64_t>(PathSearch::leastTrialStall,
+                                            n / PathSearch::nodesPerTrialStall),
+                     random, budget);
+    if (budget.mayKick()) {
+        merge(space, bestTour, trial, best, random, budget);
+    }
+}
+
+} // namespace
 
 SearchOutcome PathSearch::improve(const SearchSpace& space, const std::int32_t* path,
                                   std::int32_t* best, std::int64_t kicks, std::uint64_t seed,
                                   SearchMonitor& monitor) {
     const DistanceMatrix& matrix = space.matrix();
-    if (matrix.nodeCount() < 2) {
-        std::copy(path, path + matrix.nodeCount(), best);
+    const SearchGraph& graph = space.graph();
+    const std::int32_t n = matrix.nodeCount();
+    if (n < 2) {
+        std::copy(path, path + n, best);
         return {matrix.measure(best), 0, false};
     }
-    return search(space, space.candidates(), space.graph().tourOf(path), best, kicks, seed,
-                  monitor);
+    TourSearch current(graph, space.candidates(), graph.tourOf(path));
+    current.descend();
+    BestPath shortest(matrix, best);
+    shortest.take(current);
+    if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {
+        shortest.keepNoLongerThan(path);
+        return {shortest.length(), 0, false};
+    }
+    SplitMix64 random(seed);
+    KickBudget budget(kicks, monitor);
+    const std::int64_t stall = std::max<std::int64_t>(leastStall, n);
+    for (std::int64_t since = 0; since < stall && budget.mayKick();) {
+        if (current.kick(random, movesAfterKick(budget.kicksDone(), n))) {
+            since = 0;
+            shortest.take(current);
+        } else {
+            since++;
+        }
+        budget.kicked(shortest.length());
+    }
+    while (budget.mayKick()) {
+        runTrial(space, shortest, random, budget);
+    }
+    shortest.keepNoLongerThan(path);
+    return budget.outcome(shortest.length());
 }
 
 SearchOutcome PathSearch::search(const SearchSpace& space, const CandidateSet& candidates,
-                                 const std::vector<std::int32_t>& tourOrder, std::int32_t* best,
-                                 std::int64_t kicks, std::uint64_t seed, SearchMonitor& monitor) {
-    const DistanceMatrix& matrix = space.matrix();
+                                 const std::int32_t* path, std::int32_t* best, std::int64_t kicks,
+                                 std::uint64_t seed, SearchMonitor& monitor) {
     const SearchGraph& graph = space.graph();
-    TwoLevelList tour(tourOrder);
-    MoveJournal journal(tour);
-    LinKernighan search(graph, candidates, tour, journal);
-    for (const std::int32_t edges : {cheapMove, LinKernighan::mostEdges}) {
-        search.useMoves(edges);
-        search.queueAll(graph.pathStart());
-        search.optimise();
-    }
-    journal.clear();
-    graph.writePath(tour, best);
-    double bestLength = matrix.measure(best);
+    TourSearch tour(graph, candidates, graph.tourOf(path));
+    tour.descend();
+    BestPath shortest(space.matrix(), best);
+    shortest.take(tour);
     if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {
-        return {bestLength, 0, false};
+        shortest.keepNoLongerThan(path);
+        return {shortest.length(), 0, false};
     }
-    DoubleBridgeKick kick(graph, tour, journal);
     SplitMix64 random(seed);
-    std::int64_t done = 0;
-    const std::int64_t cheapKicks = matrix.nodeCount();
-    while (done < kicks && !monitor.stopRequested()) {
-        search.useMoves(done < cheapKicks ? cheapMove : LinKernighan::mostEdges);
-        search.resetGains();
-        for (const std::int32_t node : kick.kick(random)) {
-            search.queue(node);
+    KickBudget budget(kicks, monitor);
+    while (budget.mayKick()) {
+        if (tour.kick(random, movesAfterKick(budget.kicksDone(), space.matrix().nodeCount()))) {
+            shortest.take(tour);
         }
-        search.optimise();
-        const double gain = kick.gain() + search.gainSum();
-        const double scale = kick.scale() + search.scaleSum();
-        if (LinKernighan::isTaken(gain, scale,
-                                  kick.hadInfiniteTerm() || search.gainsHadInfiniteTerm())) {
-            journal.clear();
-            graph.writePath(tour, best);
-            bestLength = matrix.measure(best);
-        } else {
-            journal.undoTo(0);
-        }
-        done++;
-        monitor.kicksDone(done, bestLength);
+        budget.kicked(shortest.length());
     }
-    return {bestLength, done, done < kicks};
+    shortest.keepNoLongerThan(path);
+    return budget.outcome(shortest.length());
 }
 
 } // namespace kestro::search

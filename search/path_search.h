@@ -4,7 +4,6 @@
 #include "search_outcome.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace kestro::search {
 
@@ -13,16 +12,30 @@ class SearchSpace;
 
 // The iterated search on one path: a Lin–Kernighan descent from the path, then kicks, each a
 // segment-local double bridge followed by the search around the edges it changed, kept when the
-// result is shorter and undone otherwise.
+// result is shorter and undone otherwise. The search after each of the first n kicks (one a node)
+// makes moves of at most TourSearch::cheapMove edges, later kicks the largest.
 //
-// Moves of at most cheapMove edges cost a fifth of the largest and gain about as much while the
-// path is far from their local optima: the descent makes them first and the largest from there,
-// which halves its time from a poor path, and the search after each of the first n kicks (one a
-// node) makes them too; later kicks search the largest moves.
+// Once kicks stop shortening the path (stallKicks in a row), more of them buy nothing: the path
+// sits in a basin that one kick at a time does not leave. The search then runs trials instead:
+// the best path changed in many places at once, searched again with kicks of its own until those
+// stall, and merged with the best path by a search that joins every node only to its neighbours
+// in the two (see PathRecombination); the merged path replaces the best one when shorter.
 class PathSearch {
   public:
-    // The most edges a move after one of the first n kicks exchanges.
-    static constexpr std::int32_t cheapMove = 3;
+    // Kicks in a row without a shorter path after which the iterated search turns to trials: one
+    // a node, and at least leastStall.
+    static constexpr std::int64_t leastStall = 100;
+    // The kicks that perturb the best path for a trial: one for every nodesPerPerturbingKick
+    // nodes, and at least one.
+    static constexpr std::int32_t nodesPerPerturbingKick = 100;
+    // Kicks in a row without a shorter trial path after which the trial is merged: one for every
+    // nodesPerTrialStall nodes, and at least leastTrialStall.
+    static constexpr std::int32_t nodesPerTrialStall = 4;
+    static constexpr std::int64_t leastTrialStall = 50;
+    // The kicks on the merged path after its descent: one for every nodesPerMergeKick nodes, and
+    // at least leastMergeKicks.
+    static constexpr std::int32_t nodesPerMergeKick = 20;
+    static constexpr std::int64_t leastMergeKicks = 20;
 
     // Searches from path (n nodes, each once; not changed) and writes the best path found into
     // best (n nodes; may not alias path). The monitor is polled before every kick and hears of
@@ -33,10 +46,11 @@ class PathSearch {
                                  std::int32_t* best, std::int64_t kicks, std::uint64_t seed,
                                  SearchMonitor& monitor);
 
-    // The search from the graph's tour tourOrder, joining nodes to the given candidates.
+    // The search from path as improve's, but joining nodes to the given candidates and without
+    // trials.
     static SearchOutcome search(const SearchSpace& space, const CandidateSet& candidates,
-                                const std::vector<std::int32_t>& tourOrder, std::int32_t* best,
-                                std::int64_t kicks, std::uint64_t seed, SearchMonitor& monitor);
+                                const std::int32_t* path, std::int32_t* best, std::int64_t kicks,
+                                std::uint64_t seed, SearchMonitor& monitor);
 };
 
 } // namespace kestro::search

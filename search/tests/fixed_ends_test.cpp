@@ -102,8 +102,8 @@ TEST(FixedEnds, ResultsDoNotDependOnTheThreadsAndImprovePathKeepsTheEnds) {
         Path path(static_cast<std::size_t>(m.n));
         std::iota(path.begin(), path.end(), 0);
         Path again = path;
-        const ImproveOutcome outcome = improvePath(m.cells.data(), m.n, path.data(), 30, 9, ends);
-        improvePath(m.cells.data(), m.n, again.data(), 30, 9, ends);
+        const ImproveOutcome outcome = improvePath(m.cells.data(), m.n, path.data(), 400, 9, ends);
+        improvePath(m.cells.data(), m.n, again.data(), 400, 9, ends);
         EXPECT_EQ(path, again);
         EXPECT_EQ(path.front(), 12);
         EXPECT_EQ(path.back(), 40);

@@ -143,7 +143,7 @@ std::vector<HostileCase> hostileCases() {
     for (const auto& [name, cellValues] : values) {
         for (const std::int32_t n : {5, 7, 12}) {
             for (const bool symmetric : {true, false}) {
-                for (const std::int64_t kicks : {0, 40}) {
+                for (const std::int64_t kicks : {0, 40, 400}) {
                     cases.push_back({name + (symmetric ? ", symmetric" : ", asymmetric"),
                                      drawn(n, cellValues, symmetric, random), shuffled(n, random),
                                      kicks, random.nextLong()});
@@ -161,7 +161,7 @@ std::vector<HostileCase> hostileCases() {
     for (const auto& [name, cellValues] : values) {
         for (const bool symmetric : {true, false}) {
             HostileCase hostile{name + ", fixed ends", drawn(9, cellValues, symmetric, random),
-                                shuffled(9, random),   40,
+                                shuffled(9, random),   400,
                                 random.nextLong(),     FixedEnds({4, 7}, 9)};
             hostile.ends.moveToEnds(hostile.start.data(), 9);
             cases.push_back(hostile);
@@ -200,11 +200,11 @@ double shortestLength(const Matrix& matrix) {
     return best;
 }
 
-// On small matrices of whole numbers, where every length is exact, the kicks find a shortest
-// path, symmetric or not, from a random start.
+// On small matrices of whole numbers, where every length is exact, the kicks and the trials
+// after them find a shortest path, symmetric or not, from a random start.
 TEST(PathSearchTest, KicksReachTheOptimumOfSmallMatrices) {
     SplitMix64 random(99);
-    for (const std::int32_t n : {3, 4, 5, 6, 7, 8}) {
+    for (const std::int32_t n : {3, 4, 5, 6, 7, 8, 9}) {
         for (const bool symmetric : {true, false}) {
             for (std::int32_t k = 0; k < 5; k++) {
                 const Matrix matrix = drawn(n, wholeNumbers(1, 100), symmetric, random);
@@ -257,6 +257,21 @@ TEST(PathSearchTest, SameArgumentsGiveTheSameSearch) {
         EXPECT_TRUE(stopped.outcome.stopped);
         EXPECT_EQ(stopped.outcome.kicksDone, 0);
         EXPECT_EQ(stopped.path, improve(matrix, start, 0, 77).path);
+    }
+}
+
+// A search of more kicks goes on from the search of fewer, through the trials that follow the
+// kicks' stall, so its path is never longer; and its length is its path's.
+TEST(PathSearchTest, MoreKicksNeverGiveALongerPath) {
+    SplitMix64 random(31);
+    const Matrix matrix = euclidean(100, random);
+    const Path start = shuffled(matrix.n, random);
+    double previous = improve(matrix, start, 0, 8).outcome.length;
+    for (std::int64_t kicks = 100; kicks <= 3000; kicks += 100) {
+        const Result result = improve(matrix, start, kicks, 8);
+        EXPECT_LE(result.outcome.length, previous) << kicks << " kicks";
+        EXPECT_TRUE(sameBits(result.outcome.length, matrix.measure(result.path)));
+        previous = result.outcome.length;
     }
 }
 
