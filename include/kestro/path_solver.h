@@ -203,7 +203,10 @@ struct ImproveOutcome {
 
 // Rewrites path (n nodes, each of 0 ... n - 1 once, first node first) into a local optimum of
 // the search, then kicks it kicks times seeded by seed: each kick a double bridge among near
-// places of the path followed by the search around it, kept when strictly shorter. The result is
+// places of the path followed by the search around it, kept when strictly shorter. Once n kicks
+// in a row (at least 100) find nothing shorter, the kicks go to trials: the best path kicked in
+// n / 100 places at once, kicked on its own until its kicks stall, and merged with the best path
+// (the perturbation and every kick of a trial count as kicks). The result is
 // never longer than the path handed in (a NaN length ranks after every other). The stop token,
 // polled before every kick, may end the kicks early; the first local search always runs to its
 // end. Throws std::invalid_argument for a path that is not a permutation of 0 ... n - 1 or a

@@ -61,9 +61,15 @@ public final class PathImprover {
      * four edges among the next hundred after a random place by a double bridge (the three
      * segments between them change places, none turned round), searches again around the
      * change, and keeps the result when it is strictly shorter than the best so far, else
-     * undoes it. Paths of fewer than three nodes get no kicks. The random places come from
-     * {@code seed} alone, so equal arguments give equal results on every JVM. With
-     * {@code rounds} = 0 this is {@link #improve(double[], int[])}.
+     * undoes it. Once n kicks in a row (at least 100) have found nothing shorter, the kicks go to
+     * trials instead: the best path is kicked in one place per 100 nodes at once and searched,
+     * kicked on its own until n / 4 kicks in a row (at least 50) find nothing shorter, and then
+     * merged with the best path by a search that joins every node only to its neighbours in the
+     * two, with n / 20 kicks (at least 20) of its own; a shorter path from a trial becomes the
+     * best. Paths of fewer than three nodes get no kicks. The random places come from
+     * {@code seed} alone, so equal arguments give equal results on every JVM, and a search of
+     * fewer rounds is the beginning of one of more. With {@code rounds} = 0 this is
+     * {@link #improve(double[], int[])}.
      *
      * @param distances the n x n distance matrix, as for {@link #improve(double[], int[])}
      * @param tour the path; receives the new path
