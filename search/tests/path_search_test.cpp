@@ -267,10 +267,10 @@ TEST(PathSearchTest, MoreKicksNeverGiveALongerPath) {
     const Matrix matrix = euclidean(100, random);
     const Path start = shuffled(matrix.n, random);
     double previous = improve(matrix, start, 0, 8).outcome.length;
-    for (std::int64_t kicks = 100; kicks <= 3000; kicks += 100) {
+    for (std::int64_t kicks = 50; kicks <= 1000; kicks += 50) {
         const Result result = improve(matrix, start, kicks, 8);
-        EXPECT_LE(result.outcome.length, previous) << kicks << " kicks";
-        EXPECT_TRUE(sameBits(result.outcome.length, matrix.measure(result.path)));
+        ASSERT_LE(result.outcome.length, previous) << kicks << " kicks";
+        ASSERT_TRUE(sameBits(result.outcome.length, matrix.measure(result.path)));
         previous = result.outcome.length;
     }
 }

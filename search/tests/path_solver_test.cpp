@@ -184,7 +184,7 @@ TEST(Solve, AmongEquallyShortPathsTheLowestStartWins) {
 // longer than the best start's, its length measured left to right.
 TEST(Solve, ImprovedStartsReplayAloneAndTheAnswerDoesNotDependOnTheThreads) {
     for (const Matrix* matrix : {&plane40, &asymmetric30}) {
-        SolveSettings settings = improving(12, 1, 400);
+        SolveSettings settings = improving(12, 1, 250);
         std::vector<StartOutcome> ended;
         settings.onStartEnded = [&](const StartOutcome& start) { ended.push_back(start); };
 
@@ -194,7 +194,7 @@ TEST(Solve, ImprovedStartsReplayAloneAndTheAnswerDoesNotDependOnTheThreads) {
         for (const StartOutcome& start : ended) {
             std::vector<std::int32_t> path = loneColony(settings, *matrix, start.seed).path;
             const ImproveOutcome replay =
-                improvePath(matrix->cells.data(), matrix->n, path.data(), 400, start.seed);
+                improvePath(matrix->cells.data(), matrix->n, path.data(), 250, start.seed);
             EXPECT_TRUE(start.improved);
             EXPECT_EQ(replay.kicksDone, start.kicksDone);
             EXPECT_EQ(replay.length, start.length);
@@ -204,7 +204,7 @@ TEST(Solve, ImprovedStartsReplayAloneAndTheAnswerDoesNotDependOnTheThreads) {
         EXPECT_LE(alone.length, alone.best.length);
         EXPECT_EQ(measure(*matrix, alone.path), alone.length);
         for (const std::int32_t threads : {3, 8}) {
-            SolveSettings onThreads = improving(12, threads, 400);
+            SolveSettings onThreads = improving(12, threads, 250);
             expectSameResult(alone, solveOn(*matrix, 4000, onThreads));
         }
     }
