@@ -6,6 +6,7 @@
 #include "move_journal.h"
 #include "search_graph.h"
 #include "search_space.h"
+#include "segment_reordering.h"
 #include "split_mix64.h"
 #include "two_level_list.h"
 
@@ -38,6 +39,7 @@ SearchOutcome PathSearch::search(const SearchSpace& space, const CandidateSet& c
         search.queueAll(graph.pathStart());
         search.optimise();
     }
+    SegmentReordering(graph, candidates).alternate(tour, journal, search);
     journal.clear();
     graph.writePath(tour, best);
     double bestLength = matrix.measure(best);
