@@ -84,20 +84,6 @@ SegmentOrder::Reordering SegmentOrder::estimatedOptimum(std::int32_t kicks) {
     return reached;
 }
 
-std::vector<SegmentOrder::Reordering> SegmentOrder::promising(std::size_t most) {
-    mode = Mode::collecting;
-    kept = most;
-    found.clear();
-    for (std::int32_t i = 1; i < count; i++) {
-        for (std::int32_t j = i; j < count; j++) {
-            weighMovesOf(i, j);
-        }
-    }
-    mode = Mode::certain;
-    keepMostPromising();
-    return std::move(found);
-}
-
 // Makes passes until one makes no move; returns whether any did.
 bool SegmentOrder::descend() {
     bool improved = false;
@@ -162,7 +148,9 @@ void SegmentOrder::kick(SplitMix64& random) {
     bridge.order = {2, 1, 0};
     make(bridge);
     madeEstimate = gain.estimate;
+    rearranging = false;
     descend();
+    rearranging = true;
     if (!(madeEstimate > 0)) {
         entries = before;
         placePieces();
@@ -176,7 +164,7 @@ bool SegmentOrder::isBesideChange(std::int32_t i, std::int32_t j) const {
 void SegmentOrder::weighMovesOf(std::int32_t i, std::int32_t j) {
     weighReversal(i, j);
     weighShifts(i, j);
-    if (i > 1 && j + 1 < count) {
+    if (rearranging && i > 1 && j + 1 < count) {
         weighRearrangements(i, j);
     }
 }
@@ -274,54 +262,19 @@ void SegmentOrder::weighRearrangements(std::int32_t i, std::int32_t j) {
     } while (std::next_permutation(move.order.begin(), move.order.end()));
 }
 
+// Keeps the move as the run's best if it gains more than the best so far: for certain, or by
+// the estimate with every join it adds joinable. An unjoinable term makes the scale infinite,
+// which no move passes with, and the gain not finite.
 void SegmentOrder::weigh(const Gain& gain, const Move& move) {
-    switch (mode) {
-    case Mode::certain:
-        // An unjoinable term makes the scale infinite, which no move passes with.
-        if (LinKernighan::isTaken(gain.value, gain.scale, false) &&
-            (!hasBest || gain.value > bestGain)) {
-            hasBest = true;
-            best = move;
-            bestGain = gain.value;
-        }
-        break;
-    case Mode::estimating:
-        if (std::isfinite(gain.value) && gain.estimate > 0 &&
-            (!hasBest || gain.estimate > bestGain)) {
-            hasBest = true;
-            best = move;
-            bestGain = gain.estimate;
-        }
-        break;
-    case Mode::collecting:
-        collect(gain, move);
-        break;
+    const bool estimating = mode == Mode::estimating;
+    const double value = estimating ? gain.estimate : gain.value;
+    const bool gains = estimating ? std::isfinite(gain.value) && gain.estimate > 0
+                                  : LinKernighan::isTaken(gain.value, gain.scale, false);
+    if (gains && (!hasBest || value > bestGain)) {
+        hasBest = true;
+        best = move;
+        bestGain = value;
     }
-}
-
-void SegmentOrder::collect(const Gain& gain, const Move& move) {
-    if (!(gain.estimate > 0) || !std::isfinite(gain.scale) ||
-        (found.size() >= kept && gain.estimate <= leastKept)) {
-        return;
-    }
-    Reordering reordering{std::vector<std::int32_t>(count), gain.value, gain.scale,
-                          gain.estimate};
-    writeMoved(move, reordering.entries);
-    found.push_back(std::move(reordering));
-    if (found.size() >= 2 * kept) {
-        keepMostPromising();
-    }
-}
-
-// Keeps the `kept` moves of highest estimate, the first found among equal ones.
-void SegmentOrder::keepMostPromising() {
-    std::stable_sort(found.begin(), found.end(), [](const Reordering& a, const Reordering& b) {
-        return a.estimate > b.estimate;
-    });
-    if (found.size() > kept) {
-        found.resize(kept);
-    }
-    leastKept = found.size() >= kept && !found.empty() ? found.back().estimate : 0.0;
 }
 
 // Makes the move and marks the ends at the joins it changed.
@@ -372,7 +325,7 @@ SegmentOrder::Reordering
 SegmentOrder::reorderingFrom(const std::vector<std::int32_t>& start) const {
     const std::vector<std::int32_t> before = partnersIn(start);
     const std::vector<std::int32_t> after = partnersIn(entries);
-    Reordering reached{entries, 0.0, 0.0, 0.0};
+    Reordering reached{entries, 0.0, 0.0};
     for (std::int32_t p = 0; p < count; p++) {
         const std::int32_t gone = start[p] ^ 1;
         if (after[gone] != before[gone]) {
@@ -413,7 +366,7 @@ void SegmentOrder::add(Gain& gain, std::int32_t from, std::int32_t to) const {
     const double cost = join(from, to);
     gain.value -= cost;
     gain.scale += std::fabs(cost);
-    if (mode != Mode::certain) {
+    if (mode == Mode::estimating) {
         gain.estimate -= estimated(from, to);
     }
 }

@@ -27,9 +27,8 @@ class SplitMix64;
 // tour's cuts, which must all be finite, or joins added since.
 //
 // A better order is often longer until a search has moved the pieces' ends. Given an estimate of
-// the least cost of joining two pieces once it has (nearest), the order also proposes reorderings
-// for such a search to try: the estimated optimum, and the single moves that the estimate says
-// gain most.
+// the least cost of joining two pieces once it has (nearest), the order also proposes one for
+// such a search to try: the estimated optimum.
 class SegmentOrder {
   public:
     // The ends each end's moves reach.
@@ -41,7 +40,6 @@ class SegmentOrder {
         std::vector<std::int32_t> entries;
         double gain;
         double scale;
-        double estimate;
     };
 
     // The pieces' ends, entry then exit of each piece in the order of the tour: m of at least 3.
@@ -55,22 +53,17 @@ class SegmentOrder {
     // The order that the moves reach on the estimated costs (each join costing the lesser of its
     // own cost and nearest's), from the present one, followed by `kicks` double bridges of runs
     // drawn from a fixed seed, each kept when the moves after it leave the estimated cost lower.
-    // Leaves the present order as it is. Needs nearest.
+    // The moves after a kick do not rearrange the runs after place 0, which would make them
+    // several times slower for little. Leaves the present order as it is. Needs nearest.
     Reordering estimatedOptimum(std::int32_t kicks);
-
-    // Up to `most` moves that do not shorten the tour but would if each join they add cost what
-    // nearest estimates (where that is less), those of highest estimated gain first. Needs
-    // nearest.
-    std::vector<Reordering> promising(std::size_t most);
 
     // The end by which the piece at each place is entered: 2s for piece s read as given, 2s + 1
     // for piece s turned round.
     const std::vector<std::int32_t>& arrangement() const { return entries; }
 
   private:
-    // How moves are weighed: made when they gain for certain, made when they gain by the
-    // estimate, or collected when they promise to gain.
-    enum class Mode { certain, estimating, collecting };
+    // How moves are weighed: made when they gain for certain, or when they gain by the estimate.
+    enum class Mode { certain, estimating };
 
     // The gain of a move summed from the costs of the joins it removes and adds, the summed
     // magnitudes of those costs, and the gain by the estimated costs.
@@ -102,8 +95,6 @@ class SegmentOrder {
     void weighShift(std::int32_t i, std::int32_t j, std::int32_t k, const Gain& closing);
     void weighRearrangements(std::int32_t i, std::int32_t j);
     void weigh(const Gain& gain, const Move& move);
-    void collect(const Gain& gain, const Move& move);
-    void keepMostPromising();
     void make(const Move& move);
     void markJoinAfter(std::int32_t p);
     void writeMoved(const Move& move, std::vector<std::int32_t>& out) const;
@@ -135,6 +126,8 @@ class SegmentOrder {
     std::vector<std::int32_t> placeOf;
 
     Mode mode = Mode::certain;
+    // Whether the three runs after place 0 are rearranged.
+    bool rearranging = true;
     // The ends at joins changed before the present pass, and during it.
     std::vector<char> changed;
     std::vector<char> changing;
@@ -145,12 +138,6 @@ class SegmentOrder {
     double bestGain = 0.0;
     // The summed estimated gains of the moves made while estimating.
     double madeEstimate = 0.0;
-
-    // While collecting promising moves: the most kept, those kept so far, and the least estimate
-    // among them once `kept` are.
-    std::size_t kept = 0;
-    std::vector<Reordering> found;
-    double leastKept = 0.0;
 };
 
 } // namespace kestro::search

@@ -48,11 +48,8 @@ void repair(const std::vector<std::int32_t>& nodes, LinKernighan& search, MoveJo
 void SegmentReordering::alternate(TwoLevelList& tour, MoveJournal& journal,
                                   LinKernighan& search) const {
     journal.clear();
-    if (!reorderWhileShorter(tour, journal, search)) {
-        return;
-    }
-    for (std::int32_t round = 0;
-         round < promisingRounds && tryPromising(tour, journal, search); round++) {
+    if (reorderWhileShorter(tour, journal, search) &&
+        tryEstimatedOptimum(tour, journal, search)) {
         reorderWhileShorter(tour, journal, search);
     }
 }
@@ -81,33 +78,26 @@ bool SegmentReordering::reorderWhileShorter(TwoLevelList& tour, MoveJournal& jou
     return reordered;
 }
 
-// Lays out the estimated optimum of the pieces' order and then the most promising single moves,
-// each repaired by the search; keeps the first that the search leaves shorter than the tour was,
-// and puts the tour back after each other one.
-bool SegmentReordering::tryPromising(TwoLevelList& tour, MoveJournal& journal,
-                                     LinKernighan& search) const {
+// Lays out the estimated optimum of the pieces' order and lets the search repair it; keeps it
+// when the search leaves the tour shorter than it was, and puts the tour back otherwise.
+bool SegmentReordering::tryEstimatedOptimum(TwoLevelList& tour, MoveJournal& journal,
+                                            LinKernighan& search) const {
     const Pieces pieces = cut(tour);
     if (pieces.cuts.size() < 3) {
         return false;
     }
     SegmentOrder order(graph, pieces.ends, nearestJoins(pieces));
-    std::vector<SegmentOrder::Reordering> tried{order.estimatedOptimum(estimateKicks)};
-    if (tried.front().entries == order.arrangement()) {
-        tried.clear();
+    const SegmentOrder::Reordering optimum = order.estimatedOptimum(estimateKicks);
+    if (optimum.entries == order.arrangement()) {
+        return false;
     }
-    for (SegmentOrder::Reordering& move : order.promising(promisingMoves)) {
-        tried.push_back(std::move(move));
+    search.resetGains();
+    repair(layOut(pieces, optimum.entries, tour), search, journal);
+    if (LinKernighan::isTaken(optimum.gain + search.gainSum(), optimum.scale + search.scaleSum(),
+                              search.gainsHadInfiniteTerm())) {
+        return true;
     }
-    for (const SegmentOrder::Reordering& reordering : tried) {
-        search.resetGains();
-        repair(layOut(pieces, reordering.entries, tour), search, journal);
-        if (LinKernighan::isTaken(reordering.gain + search.gainSum(),
-                                  reordering.scale + search.scaleSum(),
-                                  search.gainsHadInfiniteTerm())) {
-            return true;
-        }
-        tour = TwoLevelList(pieces.order);
-    }
+    tour = TwoLevelList(pieces.order);
     return false;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,11 +18,11 @@ class TwoLevelList;
 // the moved pieces, in turn while reordering pays.
 //
 // A better order of the clusters is often longer until the search has moved the pieces' ends.
-// So where reordering paid, a few reorderings that the cheapest candidate edges between the
-// pieces promise are then laid out and repaired by the search, each undone unless the search
-// leaves the tour shorter than it was (LinKernighan::isTaken on the reordering's gain and the
-// search's together). Where it did not, as on tours without clusters, they seldom pay for
-// their time.
+// So where reordering paid, the order that is best by the cheapest candidate edges between the
+// pieces is then laid out and repaired by the search, and undone unless the search leaves the
+// tour shorter than it was (LinKernighan::isTaken on the reordering's gain and the search's
+// together). Where reordering did not pay, as on tours without clusters, that seldom pays for
+// its time.
 //
 // No fixed edge is cut, so fixed ends stay fixed and an asymmetric matrix's entries stay beside
 // their exits; no move joins two entries or two exits. Nothing is drawn at random but from a
@@ -34,10 +33,7 @@ class SegmentReordering {
     static constexpr double cutsPerRoot = 2.0;
     // The double bridges of SegmentOrder::estimatedOptimum.
     static constexpr std::int32_t estimateKicks = 10;
-    // The single moves tried after the estimated optimum.
-    static constexpr std::size_t promisingMoves = 5;
-    // The rounds of promising reorderings in one descent.
-    static constexpr std::int32_t promisingRounds = 1;
+
 
     SegmentReordering(const SearchGraph& graph, const CandidateSet& candidates)
         : graph(graph), candidates(candidates) {}
@@ -49,8 +45,8 @@ class SegmentReordering {
     std::vector<std::int32_t> reorder(TwoLevelList& tour) const;
 
     // Reorders the tour's pieces and lets the search repair them, in turn while that pays, then,
-    // if it paid, tries the promising reorderings. Clears the journal, whose moves the new
-    // layouts of the tour invalidate.
+    // if it paid, tries the estimated optimum of their order and goes on from it if it pays.
+    // Clears the journal, whose moves the new layouts of the tour invalidate.
     void alternate(TwoLevelList& tour, MoveJournal& journal, LinKernighan& search) const;
 
   private:
@@ -65,7 +61,8 @@ class SegmentReordering {
 
     bool reorderWhileShorter(TwoLevelList& tour, MoveJournal& journal,
                              LinKernighan& search) const;
-    bool tryPromising(TwoLevelList& tour, MoveJournal& journal, LinKernighan& search) const;
+    bool tryEstimatedOptimum(TwoLevelList& tour, MoveJournal& journal,
+                             LinKernighan& search) const;
     Pieces cut(const TwoLevelList& tour) const;
     std::vector<std::int32_t> cutsOf(const std::vector<std::int32_t>& order) const;
     std::vector<double> nearestJoins(const Pieces& pieces) const;
