@@ -155,6 +155,7 @@ SearchOutcome PathSearch::improve(const SearchSpace& space, const std::int32_t* 
     }
     TourSearch current(graph, space.candidates(), graph.tourOf(path));
     current.descend();
+    current.reorderSegments();
     BestPath shortest(matrix, best);
     shortest.take(current);
     if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {
@@ -186,6 +187,7 @@ SearchOutcome PathSearch::search(const SearchSpace& space, const CandidateSet& c
     const SearchGraph& graph = space.graph();
     TourSearch tour(graph, candidates, graph.tourOf(path));
     tour.descend();
+    tour.reorderSegments();
     BestPath shortest(space.matrix(), best);
     shortest.take(tour);
     if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {

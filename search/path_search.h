@@ -10,15 +10,16 @@ namespace kestro::search {
 class CandidateSet;
 class SearchSpace;
 
-// The iterated search on one path: a Lin–Kernighan descent from the path, then kicks, each a
-// segment-local double bridge followed by the search around the edges it changed, kept when the
-// result is shorter and undone otherwise. The search after each of the first n kicks (one a node)
-// makes moves of at most TourSearch::cheapMove edges, later kicks the largest.
+// The iterated search on one path: a Lin–Kernighan descent from the path, with its clusters put
+// in order (TourSearch::reorderSegments), then kicks, each a segment-local double bridge followed
+// by the search around the edges it changed, kept when the result is shorter and undone
+// otherwise. The search after each of the first n kicks (one a node) makes moves of at most
+// TourSearch::cheapMove edges, later kicks the largest.
 //
-// Once kicks stop shortening the path (stallKicks in a row), more of them buy nothing: the path
-// sits in a basin that one kick at a time does not leave. The search then runs trials instead:
-// the best path changed in many places at once, searched again with kicks of its own until those
-// stall, and merged with the best path by a search that joins every node only to its neighbours
+// Once kicks stop shortening the path (n in a row, at least leastStall), more of them buy
+// nothing: the path sits in a basin that one kick at a time does not leave. The search then runs
+// trials instead: the best path changed in many places at once, searched again with kicks of its
+// own until those stall, and merged with the best path by a search that joins every node only to its neighbours
 // in the two (see PathRecombination); the merged path replaces the best one when shorter.
 class PathSearch {
   public:

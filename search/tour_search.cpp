@@ -1,12 +1,13 @@
 #include "tour_search.h"
 
 #include "search_graph.h"
+#include "segment_reordering.h"
 
 namespace kestro::search {
 
 TourSearch::TourSearch(const SearchGraph& graph, const CandidateSet& candidates,
                        const std::vector<std::int32_t>& tourOrder)
-    : graph(graph), tour(tourOrder), journal(tour), search(graph, candidates, tour, journal),
+    : graph(graph), candidates(candidates), tour(tourOrder), journal(tour), search(graph, candidates, tour, journal),
       kicks(graph, tour, journal) {}
 
 void TourSearch::descend() {
@@ -16,6 +17,10 @@ void TourSearch::descend() {
         search.optimise();
     }
     journal.clear();
+}
+
+void TourSearch::reorderSegments() {
+    SegmentReordering(graph, candidates).alternate(tour, journal, search);
 }
 
 bool TourSearch::kick(SplitMix64& random, std::int32_t edges) {

@@ -35,6 +35,10 @@ class TourSearch {
     // largest, shortens the tour.
     void descend();
 
+    // Repairs a wrong order of the tour's clusters, which the descent leaves (see
+    // SegmentReordering).
+    void reorderSegments();
+
     // Kicks the tour and searches around the kick with moves of at most `edges` edges; keeps the
     // result when it is shorter for certain and returns whether it did, undoes it otherwise.
     bool kick(SplitMix64& random, std::int32_t edges);
@@ -48,6 +52,7 @@ class TourSearch {
 
   private:
     const SearchGraph& graph;
+    const CandidateSet& candidates;
     TwoLevelList tour;
     MoveJournal journal;
     LinKernighan search;
