@@ -141,22 +141,17 @@ void runTrial(const SearchSpace& space, BestPath& best, SplitMix64& random, Kick
     }
 }
 
-} // namespace
-
-SearchOutcome PathSearch::improve(const SearchSpace& space, const std::int32_t* path,
-                                  std::int32_t* best, std::int64_t kicks, std::uint64_t seed,
-                                  SearchMonitor& monitor) {
-    const DistanceMatrix& matrix = space.matrix();
+// The iterated search from path over the given candidates, and the trials after its stall when
+// `trials` is set.
+SearchOutcome searchFrom(const SearchSpace& space, const CandidateSet& candidates,
+                         const std::int32_t* path, std::int32_t* best, std::int64_t kicks,
+                         std::uint64_t seed, SearchMonitor& monitor, bool trials) {
     const SearchGraph& graph = space.graph();
-    const std::int32_t n = matrix.nodeCount();
-    if (n < 2) {
-        std::copy(path, path + n, best);
-        return {matrix.measure(best), 0, false};
-    }
-    TourSearch current(graph, space.candidates(), graph.tourOf(path));
+    const std::int32_t n = space.matrix().nodeCount();
+    TourSearch current(graph, candidates, graph.tourOf(path));
     current.descend();
     current.reorderSegments();
-    BestPath shortest(matrix, best);
+    BestPath shortest(space.matrix(), best);
     shortest.take(current);
     if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {
         shortest.keepNoLongerThan(path);
@@ -164,7 +159,8 @@ SearchOutcome PathSearch::improve(const SearchSpace& space, const std::int32_t* 
     }
     SplitMix64 random(seed);
     KickBudget budget(kicks, monitor);
-    const std::int64_t stall = std::max<std::int64_t>(leastStall, n);
+    const std::int64_t stall =
+        trials ? std::max<std::int64_t>(PathSearch::leastStall, n) : kicks;
     for (std::int64_t since = 0; since < stall && budget.mayKick();) {
         if (current.kick(random, movesAfterKick(budget.kicksDone(), n))) {
             since = 0;
@@ -174,36 +170,31 @@ SearchOutcome PathSearch::improve(const SearchSpace& space, const std::int32_t* 
         }
         budget.kicked(shortest.length());
     }
-    while (budget.mayKick()) {
+    while (trials && budget.mayKick()) {
         runTrial(space, shortest, random, budget);
     }
     shortest.keepNoLongerThan(path);
     return budget.outcome(shortest.length());
 }
 
+} // namespace
+
+SearchOutcome PathSearch::improve(const SearchSpace& space, const std::int32_t* path,
+                                  std::int32_t* best, std::int64_t kicks, std::uint64_t seed,
+                                  SearchMonitor& monitor) {
+    const DistanceMatrix& matrix = space.matrix();
+    const std::int32_t n = matrix.nodeCount();
+    if (n < 2) {
+        std::copy(path, path + n, best);
+        return {matrix.measure(best), 0, false};
+    }
+    return searchFrom(space, space.candidates(), path, best, kicks, seed, monitor, true);
+}
+
 SearchOutcome PathSearch::search(const SearchSpace& space, const CandidateSet& candidates,
                                  const std::int32_t* path, std::int32_t* best, std::int64_t kicks,
                                  std::uint64_t seed, SearchMonitor& monitor) {
-    const SearchGraph& graph = space.graph();
-    TourSearch tour(graph, candidates, graph.tourOf(path));
-    tour.descend();
-    tour.reorderSegments();
-    BestPath shortest(space.matrix(), best);
-    shortest.take(tour);
-    if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {
-        shortest.keepNoLongerThan(path);
-        return {shortest.length(), 0, false};
-    }
-    SplitMix64 random(seed);
-    KickBudget budget(kicks, monitor);
-    while (budget.mayKick()) {
-        if (tour.kick(random, movesAfterKick(budget.kicksDone(), space.matrix().nodeCount()))) {
-            shortest.take(tour);
-        }
-        budget.kicked(shortest.length());
-    }
-    shortest.keepNoLongerThan(path);
-    return budget.outcome(shortest.length());
+    return searchFrom(space, candidates, path, best, kicks, seed, monitor, false);
 }
 
 } // namespace kestro::search
