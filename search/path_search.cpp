@@ -141,16 +141,20 @@ void runTrial(const SearchSpace& space, BestPath& best, SplitMix64& random, Kick
     }
 }
 
-// The iterated search from path over the given candidates, and the trials after its stall when
-// `trials` is set.
+// The iterated search from path over the given candidates. A start's own search (ownPath) puts
+// the clusters in order after its descent and turns to trials once its kicks stall; the
+// recombination's does neither, as its path is a start's, and its candidates are the starts'
+// edges.
 SearchOutcome searchFrom(const SearchSpace& space, const CandidateSet& candidates,
                          const std::int32_t* path, std::int32_t* best, std::int64_t kicks,
-                         std::uint64_t seed, SearchMonitor& monitor, bool trials) {
+                         std::uint64_t seed, SearchMonitor& monitor, bool ownPath) {
     const SearchGraph& graph = space.graph();
     const std::int32_t n = space.matrix().nodeCount();
     TourSearch current(graph, candidates, graph.tourOf(path));
     current.descend();
-    current.reorderSegments();
+    if (ownPath) {
+        current.reorderSegments();
+    }
     BestPath shortest(space.matrix(), best);
     shortest.take(current);
     if (kicks == 0 || !DoubleBridgeKick::fits(graph)) {
@@ -160,7 +164,7 @@ SearchOutcome searchFrom(const SearchSpace& space, const CandidateSet& candidate
     SplitMix64 random(seed);
     KickBudget budget(kicks, monitor);
     const std::int64_t stall =
-        trials ? std::max<std::int64_t>(PathSearch::leastStall, n) : kicks;
+        ownPath ? std::max<std::int64_t>(PathSearch::leastStall, n) : kicks;
     for (std::int64_t since = 0; since < stall && budget.mayKick();) {
         if (current.kick(random, movesAfterKick(budget.kicksDone(), n))) {
             since = 0;
@@ -170,7 +174,7 @@ SearchOutcome searchFrom(const SearchSpace& space, const CandidateSet& candidate
         }
         budget.kicked(shortest.length());
     }
-    while (trials && budget.mayKick()) {
+    while (ownPath && budget.mayKick()) {
         runTrial(space, shortest, random, budget);
     }
     shortest.keepNoLongerThan(path);

@@ -47,8 +47,8 @@ class PathSearch {
                                  std::int32_t* best, std::int64_t kicks, std::uint64_t seed,
                                  SearchMonitor& monitor);
 
-    // The search from path as improve's, but joining nodes to the given candidates and without
-    // trials.
+    // The search from path as improve's, but joining nodes to the given candidates, and with
+    // neither the reordering of clusters nor trials: the recombination's, from a start's path.
     static SearchOutcome search(const SearchSpace& space, const CandidateSet& candidates,
                                 const std::int32_t* path, std::int32_t* best, std::int64_t kicks,
                                 std::uint64_t seed, SearchMonitor& monitor);
