@@ -264,12 +264,16 @@ void SegmentOrder::weighRearrangements(std::int32_t i, std::int32_t j) {
 
 // Keeps the move as the run's best if it gains more than the best so far: for certain, or by
 // the estimate with every join it adds joinable. An unjoinable term makes the scale infinite,
-// which no move passes with, and the gain not finite.
+// which no move passes with, and the gain not finite. The estimate's gain must clear the same
+// rounding margin as a certain one: a gain of a rounding error may be one again the other way
+// round, and moves back and forth would never end.
 void SegmentOrder::weigh(const Gain& gain, const Move& move) {
     const bool estimating = mode == Mode::estimating;
     const double value = estimating ? gain.estimate : gain.value;
-    const bool gains = estimating ? std::isfinite(gain.value) && gain.estimate > 0
-                                  : LinKernighan::isTaken(gain.value, gain.scale, false);
+    const bool gains =
+        estimating ? std::isfinite(gain.value) &&
+                         LinKernighan::isTaken(gain.estimate, gain.estimateScale, false)
+                   : LinKernighan::isTaken(gain.value, gain.scale, false);
     if (gains && (!hasBest || value > bestGain)) {
         hasBest = true;
         best = move;
@@ -359,7 +363,9 @@ void SegmentOrder::remove(Gain& gain, std::int32_t p) const {
     const double cost = join(out(p), in(p + 1));
     gain.value += cost;
     gain.scale += std::fabs(cost);
-    gain.estimate += mode == Mode::estimating ? estimated(out(p), in(p + 1)) : cost;
+    const double estimate = mode == Mode::estimating ? estimated(out(p), in(p + 1)) : cost;
+    gain.estimate += estimate;
+    gain.estimateScale += std::fabs(estimate);
 }
 
 void SegmentOrder::add(Gain& gain, std::int32_t from, std::int32_t to) const {
@@ -367,7 +373,9 @@ void SegmentOrder::add(Gain& gain, std::int32_t from, std::int32_t to) const {
     gain.value -= cost;
     gain.scale += std::fabs(cost);
     if (mode == Mode::estimating) {
-        gain.estimate -= estimated(from, to);
+        const double estimate = estimated(from, to);
+        gain.estimate -= estimate;
+        gain.estimateScale += std::fabs(estimate);
     }
 }
 

@@ -66,11 +66,13 @@ class SegmentOrder {
     enum class Mode { certain, estimating };
 
     // The gain of a move summed from the costs of the joins it removes and adds, the summed
-    // magnitudes of those costs, and the gain by the estimated costs.
+    // magnitudes of those costs, the gain by the estimated costs and the summed magnitudes of
+    // those.
     struct Gain {
         double value = 0.0;
         double scale = 0.0;
         double estimate = 0.0;
+        double estimateScale = 0.0;
     };
 
     // A move: up to three consecutive runs of places, first ... last each, put in the order

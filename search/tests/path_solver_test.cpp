@@ -210,6 +210,42 @@ TEST(Solve, ImprovedStartsReplayAloneAndTheAnswerDoesNotDependOnTheThreads) {
     }
 }
 
+// Real distances between points of a 1000 x 1000 square, whose sums round: on these, the
+// reordering of one start's pieces once took moves of a rounding error's gain back and forth
+// without end.
+TEST(Solve, TheDescentsEndOnRealDistances) {
+    std::uint64_t state = 20240601;
+    const auto coordinate = [&state] {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53 * 1000.0;
+    };
+    const std::int32_t n = 200;
+    std::vector<double> x(n), y(n);
+    for (std::int32_t i = 0; i < n; i++) {
+        x[i] = coordinate();
+        y[i] = coordinate();
+    }
+    Matrix matrix{n, std::vector<double>(static_cast<std::size_t>(n) * n)};
+    for (std::int32_t i = 0; i < n; i++) {
+        for (std::int32_t j = 0; j < n; j++) {
+            const double dx = x[i] - x[j];
+            const double dy = y[i] - y[j];
+            matrix.cells[i * n + j] = std::sqrt(dx * dx + dy * dy);
+        }
+    }
+    SolveSettings settings;
+    settings.starts = 8;
+    settings.threads = 8;
+    settings.improve = true;
+
+    const SolveResult result = solveOn(matrix, 5489, settings);
+
+    EXPECT_EQ(8, result.startsRun);
+    EXPECT_TRUE(isPermutation(result.path, n));
+}
+
 // A stop before the call, or a zero time limit, runs start 0 alone, and it hands in its colony's
 // path unimproved.
 TEST(Solve, AStopBeforeTheCallOrAZeroLimitRunsStartZeroAlone) {
