@@ -108,7 +108,8 @@ void merge(const SearchSpace& space, const std::vector<std::int32_t>& bestTour,
     const std::int32_t n = space.matrix().nodeCount();
     std::vector<std::int32_t> trialPath(static_cast<std::size_t>(n));
     trial.writePath(trialPath.data());
-    const CandidateSet united = CandidateSet::ofTours(graph, {bestTour, graph.tourOf(trialPath.data())});
+    const CandidateSet united =
+        CandidateSet::ofTours(graph, {bestTour, graph.tourOf(trialPath.data())});
     TourSearch merged(graph, united, graph.tourOf(best.nodes()));
     merged.descend();
     best.offer(merged);
@@ -132,10 +133,10 @@ void runTrial(const SearchSpace& space, BestPath& best, SplitMix64& random, Kick
     trial.perturb(random, std::max(1, n / PathSearch::nodesPerPerturbingKick));
     best.offer(trial);
     budget.kicked(best.length());
-    kickUntilStalled(trial, best,
-                     std::max<std::int64_t>(PathSearch::leastTrialStall,
-                                            n / PathSearch::nodesPerTrialStall),
-                     random, budget);
+    kickUntilStalled(
+        trial, best,
+        std::max<std::int64_t>(PathSearch::leastTrialStall, n / PathSearch::nodesPerTrialStall),
+        random, budget);
     if (budget.mayKick()) {
         merge(space, bestTour, trial, best, random, budget);
     }
@@ -163,8 +164,7 @@ SearchOutcome searchFrom(const SearchSpace& space, const CandidateSet& candidate
     }
     SplitMix64 random(seed);
     KickBudget budget(kicks, monitor);
-    const std::int64_t stall =
-        ownPath ? std::max<std::int64_t>(PathSearch::leastStall, n) : kicks;
+    const std::int64_t stall = ownPath ? std::max<std::int64_t>(PathSearch::leastStall, n) : kicks;
     for (std::int64_t since = 0; since < stall && budget.mayKick();) {
         if (current.kick(random, movesAfterKick(budget.kicksDone(), n))) {
             since = 0;

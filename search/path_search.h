@@ -19,8 +19,9 @@ class SearchSpace;
 // Once kicks stop shortening the path (n in a row, at least leastStall), more of them buy
 // nothing: the path sits in a basin that one kick at a time does not leave. The search then runs
 // trials instead: the best path changed in many places at once, searched again with kicks of its
-// own until those stall, and merged with the best path by a search that joins every node only to its neighbours
-// in the two (see PathRecombination); the merged path replaces the best one when shorter.
+// own until those stall, and merged with the best path by a search that joins every node only to
+// its neighbours in the two (see PathRecombination); the merged path replaces the best one when
+// shorter.
 class PathSearch {
   public:
     // Kicks in a row without a shorter path after which the iterated search turns to trials: one

@@ -28,8 +28,8 @@ SegmentOrder::SegmentOrder(const SearchGraph& graph, const std::vector<std::int3
             const std::int32_t v = endNodes[b];
             if (a >> 1 != b >> 1 && graph.mayJoin(u, v)) {
                 const double cost = graph.cost(u, v);
-                joins[static_cast<std::size_t>(a) * ends + b] = std::isfinite(cost) ? cost
-                                                                                     : unjoinable;
+                joins[static_cast<std::size_t>(a) * ends + b] =
+                    std::isfinite(cost) ? cost : unjoinable;
             }
         }
     }
@@ -214,8 +214,7 @@ void SegmentOrder::weighShifts(std::int32_t i, std::int32_t j) {
     }
 }
 
-void SegmentOrder::weighShift(std::int32_t i, std::int32_t j, std::int32_t k,
-                              const Gain& closing) {
+void SegmentOrder::weighShift(std::int32_t i, std::int32_t j, std::int32_t k, const Gain& closing) {
     const bool after = k > j;
     Move move;
     move.runCount = 2;
@@ -270,10 +269,10 @@ void SegmentOrder::weighRearrangements(std::int32_t i, std::int32_t j) {
 void SegmentOrder::weigh(const Gain& gain, const Move& move) {
     const bool estimating = mode == Mode::estimating;
     const double value = estimating ? gain.estimate : gain.value;
-    const bool gains =
-        estimating ? std::isfinite(gain.value) &&
-                         LinKernighan::isTaken(gain.estimate, gain.estimateScale, false)
-                   : LinKernighan::isTaken(gain.value, gain.scale, false);
+    const bool gains = estimating
+                           ? std::isfinite(gain.value) &&
+                                 LinKernighan::isTaken(gain.estimate, gain.estimateScale, false)
+                           : LinKernighan::isTaken(gain.value, gain.scale, false);
     if (gains && (!hasBest || value > bestGain)) {
         hasBest = true;
         best = move;

@@ -48,8 +48,7 @@ void repair(const std::vector<std::int32_t>& nodes, LinKernighan& search, MoveJo
 void SegmentReordering::alternate(TwoLevelList& tour, MoveJournal& journal,
                                   LinKernighan& search) const {
     journal.clear();
-    if (reorderWhileShorter(tour, journal, search) &&
-        tryEstimatedOptimum(tour, journal, search)) {
+    if (reorderWhileShorter(tour, journal, search) && tryEstimatedOptimum(tour, journal, search)) {
         reorderWhileShorter(tour, journal, search);
     }
 }

@@ -34,7 +34,6 @@ class SegmentReordering {
     // The double bridges of SegmentOrder::estimatedOptimum.
     static constexpr std::int32_t estimateKicks = 10;
 
-
     SegmentReordering(const SearchGraph& graph, const CandidateSet& candidates)
         : graph(graph), candidates(candidates) {}
 
@@ -59,10 +58,8 @@ class SegmentReordering {
         std::vector<std::int32_t> ends;
     };
 
-    bool reorderWhileShorter(TwoLevelList& tour, MoveJournal& journal,
-                             LinKernighan& search) const;
-    bool tryEstimatedOptimum(TwoLevelList& tour, MoveJournal& journal,
-                             LinKernighan& search) const;
+    bool reorderWhileShorter(TwoLevelList& tour, MoveJournal& journal, LinKernighan& search) const;
+    bool tryEstimatedOptimum(TwoLevelList& tour, MoveJournal& journal, LinKernighan& search) const;
     Pieces cut(const TwoLevelList& tour) const;
     std::vector<std::int32_t> cutsOf(const std::vector<std::int32_t>& order) const;
     std::vector<double> nearestJoins(const Pieces& pieces) const;

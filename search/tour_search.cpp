@@ -7,8 +7,8 @@ namespace kestro::search {
 
 TourSearch::TourSearch(const SearchGraph& graph, const CandidateSet& candidates,
                        const std::vector<std::int32_t>& tourOrder)
-    : graph(graph), candidates(candidates), tour(tourOrder), journal(tour), search(graph, candidates, tour, journal),
-      kicks(graph, tour, journal) {}
+    : graph(graph), candidates(candidates), tour(tourOrder), journal(tour),
+      search(graph, candidates, tour, journal), kicks(graph, tour, journal) {}
 
 void TourSearch::descend() {
     for (const std::int32_t edges : {cheapMove, LinKernighan::mostEdges}) {
