@@ -31,6 +31,11 @@ inline double minimum(double a, double b) {
     return a <= b ? a : b;
 }
 
+// Whether length a is strictly shorter than b, a NaN ranking after every other length.
+inline bool ranksBefore(double a, double b) {
+    return a < b || (std::isnan(b) && !std::isnan(a));
+}
+
 // A total order: -0.0 before +0.0, every NaN after +infinity and equal to every NaN. Negative,
 // zero or positive as a comes before, with or after b.
 inline int compareTotal(double a, double b) {

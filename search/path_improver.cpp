@@ -3,7 +3,6 @@
 #include "path_search.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -16,19 +15,11 @@ SearchOutcome PathImprover::improve(const SearchSpace& space, std::int32_t* path
                                     SearchMonitor& monitor) {
     const std::int32_t n = space.matrix().nodeCount();
     space.ends().moveToEnds(path, n);
-    const double inputLength = space.matrix().measure(path);
     std::vector<std::int32_t> found(static_cast<std::size_t>(n));
-    SearchOutcome outcome = PathSearch::improve(space, path, found.data(), kicks, seed, monitor);
-    if (ranksBefore(inputLength, outcome.length)) {
-        outcome.length = inputLength;
-        return outcome;
-    }
+    const SearchOutcome outcome =
+        PathSearch::improve(space, path, found.data(), kicks, seed, monitor);
     std::copy(found.begin(), found.end(), path);
     return outcome;
-}
-
-bool PathImprover::ranksBefore(double a, double b) {
-    return a < b || (std::isnan(b) && !std::isnan(a));
 }
 
 void PathImprover::checkPermutation(const std::int32_t* path, std::int32_t nodeCount) {

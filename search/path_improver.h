@@ -18,9 +18,6 @@ class PathImprover {
     static SearchOutcome improve(const SearchSpace& space, std::int32_t* path, std::int64_t kicks,
                                  std::uint64_t seed, SearchMonitor& monitor);
 
-    // Whether length a is strictly shorter than b, a NaN ranking after every other length.
-    static bool ranksBefore(double a, double b);
-
     // Throws std::invalid_argument, naming the first node out of range or seen twice, unless path
     // holds each node 0 ... n - 1 once.
     static void checkPermutation(const std::int32_t* path, std::int32_t nodeCount);

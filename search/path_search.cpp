@@ -3,13 +3,13 @@
 #include "candidate_set.h"
 #include "double_bridge_kick.h"
 #include "lin_kernighan.h"
+#include "ordered_math.h"
 #include "search_graph.h"
 #include "search_space.h"
 #include "split_mix64.h"
 #include "tour_search.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kestro::search {
 
@@ -64,7 +64,7 @@ class BestPath {
     // certain gain can still lengthen a left-to-right sum that overflows on the way.
     void keepNoLongerThan(const std::int32_t* handed) {
         const double handedLength = matrix.measure(handed);
-        if (pathLength > handedLength || (std::isnan(pathLength) && !std::isnan(handedLength))) {
+        if (ranksBefore(handedLength, pathLength)) {
             std::copy(handed, handed + offered.size(), path);
             pathLength = handedLength;
         }

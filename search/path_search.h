@@ -40,7 +40,8 @@ class PathSearch {
     static constexpr std::int64_t leastMergeKicks = 20;
 
     // Searches from path (n nodes, each once; not changed) and writes the best path found into
-    // best (n nodes; may not alias path). The monitor is polled before every kick and hears of
+    // best (n nodes; may not alias path), or path itself where the one found measures longer (a
+    // NaN length ranking after every other). The monitor is polled before every kick and hears of
     // every kick done; the first descent always runs to its end. Nothing depends on the number
     // of kicks still to come, so a search stopped after k kicks leaves the path that a search of
     // k kicks leaves.

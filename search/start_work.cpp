@@ -1,6 +1,7 @@
 #include "start_work.h"
 
 #include "colony_refusal.h"
+#include "ordered_math.h"
 #include "path_improver.h"
 #include "path_recombination.h"
 
@@ -75,7 +76,7 @@ FoundPath StartWork::recombined(const std::vector<StartOutcome>& kept, std::uint
     const SearchOutcome outcome =
         PathRecombination::recombine(space.get(), paths, 0, path.data(),
                                      std::min<std::int64_t>(kicks, nodeCount), seed, monitor);
-    if (PathImprover::ranksBefore(outcome.length, best.length)) {
+    if (ranksBefore(outcome.length, best.length)) {
         return {std::move(path), outcome.length};
     }
     return {best.path, best.length};
