@@ -106,10 +106,7 @@ void merge(const SearchSpace& space, const std::vector<std::int32_t>& bestTour,
            const TourSearch& trial, BestPath& best, SplitMix64& random, KickBudget& budget) {
     const SearchGraph& graph = space.graph();
     const std::int32_t n = space.matrix().nodeCount();
-    std::vector<std::int32_t> trialPath(static_cast<std::size_t>(n));
-    trial.writePath(trialPath.data());
-    const CandidateSet united =
-        CandidateSet::ofTours(graph, {bestTour, graph.tourOf(trialPath.data())});
+    const CandidateSet united = CandidateSet::ofTours(graph, {bestTour, trial.tourOrder()});
     TourSearch merged(graph, united, graph.tourOf(best.nodes()));
     merged.descend();
     best.offer(merged);

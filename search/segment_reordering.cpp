@@ -15,17 +15,6 @@ namespace kestro::search {
 
 namespace {
 
-// The tour's nodes in the direction of next, from start.
-std::vector<std::int32_t> orderFrom(const TwoLevelList& tour, std::int32_t start) {
-    std::vector<std::int32_t> order(static_cast<std::size_t>(tour.size()));
-    std::int32_t node = start;
-    for (std::int32_t& at : order) {
-        at = node;
-        node = tour.next(node);
-    }
-    return order;
-}
-
 // Whether the ends a and b of SegmentOrder's m pieces were joined in the tour it was given: the
 // exit of a piece and the entry of the next.
 bool wereJoined(std::int32_t a, std::int32_t b, std::int32_t m) {
@@ -102,7 +91,7 @@ bool SegmentReordering::tryEstimatedOptimum(TwoLevelList& tour, MoveJournal& jou
 
 SegmentReordering::Pieces SegmentReordering::cut(const TwoLevelList& tour) const {
     Pieces pieces;
-    pieces.order = orderFrom(tour, graph.pathStart());
+    pieces.order = tour.orderFrom(graph.pathStart());
     pieces.cuts = cutsOf(pieces.order);
     const auto m = static_cast<std::int32_t>(pieces.cuts.size());
     const auto size = static_cast<std::int32_t>(pieces.order.size());

@@ -52,6 +52,10 @@ void TourSearch::perturb(SplitMix64& random, std::int32_t count) {
     journal.clear();
 }
 
+std::vector<std::int32_t> TourSearch::tourOrder() const {
+    return tour.orderFrom(graph.pathStart());
+}
+
 void TourSearch::writePath(std::int32_t* path) const {
     graph.writePath(tour, path);
 }

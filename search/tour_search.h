@@ -50,6 +50,9 @@ class TourSearch {
     // Writes the open path of n nodes that the tour is.
     void writePath(std::int32_t* path) const;
 
+    // The graph's tour, from the joint.
+    std::vector<std::int32_t> tourOrder() const;
+
   private:
     const SearchGraph& graph;
     const CandidateSet& candidates;

@@ -20,6 +20,16 @@ std::int32_t partStart(std::int32_t total, std::int32_t k, std::int32_t parts) {
 
 } // namespace
 
+std::vector<std::int32_t> TwoLevelList::orderFrom(std::int32_t start) const {
+    std::vector<std::int32_t> order(static_cast<std::size_t>(count));
+    std::int32_t node = start;
+    for (std::int32_t& at : order) {
+        at = node;
+        node = next(node);
+    }
+    return order;
+}
+
 TwoLevelList::TwoLevelList(const std::vector<std::int32_t>& order)
     : count(static_cast<std::int32_t>(order.size())) {
     const std::int32_t groupSize =

@@ -46,6 +46,9 @@ class TwoLevelList {
     // Reverses the stretch from `from` to `to` in the direction of next.
     void reverse(std::int32_t from, std::int32_t to);
 
+    // The tour's nodes in the direction of next, from start.
+    std::vector<std::int32_t> orderFrom(std::int32_t start) const;
+
     // A key that orders the nodes along the tour in the direction of next, from the first node of
     // the segment at place 0; valid until the next reversal.
     std::int64_t sequenceKey(std::int32_t node) const {
